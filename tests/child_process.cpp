@@ -1,0 +1,252 @@
+// Starting, feeding and reading the program as a child process.
+#include "child_process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+extern char **environ;
+
+namespace
+{
+
+[[noreturn]] void fail(const char *what)
+{
+	throw std::system_error(errno, std::generic_category(), what);
+}
+
+// A test runner may start with a standard stream closed; a pipe must not
+// then take its number and be mistaken for it.
+void open_missing_standard_streams()
+{
+	for (int fd = 0; fd <= 2; ++fd)
+		if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) == -1)
+			fail("open /dev/null");
+}
+
+void close_fd(int &fd)
+{
+	if (fd != -1)
+		close(fd);
+	fd = -1;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &strings)
+{
+	std::vector<char *> result;
+	for (auto &string : strings)
+		result.push_back(string.data());
+	result.push_back(nullptr);
+	return result;
+}
+
+// Runs in the child between fork and exec, so it only makes system calls.
+void redirect(Stream stream, int target, int pipe_end)
+{
+	switch (stream) {
+	case Stream::pipe:
+		dup2(pipe_end, target);
+		break;
+	case Stream::closed:
+		close(target);
+		break;
+	case Stream::null:
+	case Stream::full: {
+		const int fd = open(stream == Stream::null ? "/dev/null" : "/dev/full",
+				    target == 0 ? O_RDONLY : O_WRONLY);
+		if (fd == -1)
+			_exit(126);
+		dup2(fd, target);
+		close(fd);
+		break;
+	}
+	case Stream::broken_pipe:
+		dup2(pipe_end, target);
+		break;
+	case Stream::terminal:
+		break;
+	}
+}
+
+void record_status(Child &child, int status)
+{
+	child.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool reap(Child &child)
+{
+	if (child.status)
+		return true;
+	int status = 0;
+	if (waitpid(child.pid, &status, WNOHANG) == child.pid)
+		record_status(child, status);
+	return child.status.has_value();
+}
+
+} // namespace
+
+Child::~Child()
+{
+	if (pid > 0 && !status) {
+		kill(pid, SIGKILL);
+		waitpid(pid, nullptr, 0);
+	}
+	close_fd(input);
+	close_fd(output);
+	close_fd(error);
+	close_fd(terminal);
+}
+
+void start(Child &child, const std::string &path, const Launch &launch)
+{
+	open_missing_standard_streams();
+	// Writing to a child that has ended must fail, not end the tests.
+	signal(SIGPIPE, SIG_IGN);
+
+	std::vector<std::string> argument_strings{path};
+	argument_strings.insert(argument_strings.end(), launch.arguments.begin(),
+				launch.arguments.end());
+	std::vector<std::string> environment_strings =
+	    launch.environment.value_or(std::vector<std::string>{});
+	auto argv = pointers(argument_strings);
+	auto envp = pointers(environment_strings);
+	char **env = launch.environment ? envp.data() : environ;
+
+	if (launch.input == Stream::terminal || launch.output == Stream::terminal) {
+		const pid_t pid = forkpty(&child.terminal, nullptr, nullptr, nullptr);
+		if (pid == -1)
+			fail("forkpty");
+		if (pid == 0) {
+			signal(SIGPIPE, SIG_DFL);
+			execve(path.c_str(), argv.data(), env);
+			_exit(127);
+		}
+		child.pid = pid;
+		return;
+	}
+
+	int in[2] = {-1, -1};
+	int out[2] = {-1, -1};
+	int err[2] = {-1, -1};
+	const bool output_pipe =
+	    launch.output == Stream::pipe || launch.output == Stream::broken_pipe;
+	if ((launch.input == Stream::pipe && pipe2(in, O_CLOEXEC) == -1) ||
+	    (output_pipe && pipe2(out, O_CLOEXEC) == -1) || pipe2(err, O_CLOEXEC) == -1)
+		fail("pipe");
+	// Closing the only reader before the child exists leaves no race.
+	if (launch.output == Stream::broken_pipe)
+		close_fd(out[0]);
+	const pid_t pid = fork();
+	if (pid == -1)
+		fail("fork");
+	if (pid == 0) {
+		// The test process ignores SIGPIPE; the program must get the default.
+		signal(SIGPIPE, SIG_DFL);
+		redirect(launch.input, 0, in[0]);
+		redirect(launch.output, 1, out[1]);
+		dup2(err[1], 2);
+		execve(path.c_str(), argv.data(), env);
+		_exit(127);
+	}
+	child.pid = pid;
+	close_fd(in[0]);
+	close_fd(out[1]);
+	close_fd(err[1]);
+	child.input = in[1];
+	child.output = out[0];
+	child.error = err[0];
+}
+
+bool send(Child &child, std::string_view bytes)
+{
+	const int fd = child.terminal != -1 ? child.terminal : child.input;
+	while (!bytes.empty()) {
+		const ssize_t n = write(fd, bytes.data(), bytes.size());
+		if (n == -1 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			return false;
+		bytes.remove_prefix(static_cast<std::size_t>(n));
+	}
+	return true;
+}
+
+void close_input(Child &child)
+{
+	close_fd(child.input);
+}
+
+bool read_some(Child &child, std::chrono::milliseconds limit)
+{
+	struct Source {
+		int *fd;
+		std::string *into;
+	};
+	std::vector<Source> sources;
+	for (Source source :
+	     {Source{&child.output, &child.out}, Source{&child.terminal, &child.out},
+	      Source{&child.error, &child.err}})
+		if (*source.fd != -1)
+			sources.push_back(source);
+	if (sources.empty())
+		return false;
+
+	std::vector<pollfd> fds;
+	for (const Source &source : sources)
+		fds.push_back({*source.fd, POLLIN, 0});
+	const int ready = poll(fds.data(), fds.size(), static_cast<int>(limit.count()));
+	if (ready == -1 && errno != EINTR)
+		fail("poll");
+	for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
+		if (fds[i].revents == 0)
+			continue;
+		char buffer[4096];
+		const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+		if (n > 0)
+			sources[i].into->append(buffer, static_cast<std::size_t>(n));
+		else if (n == 0 || errno != EINTR)
+			// A terminal reports the end of its last writer as an error.
+			close_fd(*sources[i].fd);
+	}
+	return true;
+}
+
+bool wait_for_exit(Child &child, std::chrono::milliseconds limit)
+{
+	const auto deadline = std::chrono::steady_clock::now() + limit;
+	constexpr std::chrono::milliseconds slice{20};
+	while (std::chrono::steady_clock::now() < deadline) {
+		const bool more = read_some(child, slice);
+		if (reap(child) && !more)
+			return true;
+		if (!more)
+			usleep(1000);
+	}
+	return reap(child);
+}
+
+bool still_running_after(Child &child, std::chrono::milliseconds span)
+{
+	const auto deadline = std::chrono::steady_clock::now() + span;
+	while (std::chrono::steady_clock::now() < deadline)
+		if (!read_some(child, std::chrono::milliseconds{10}))
+			usleep(10000);
+	return !reap(child);
+}
+
+void run(Child &child, const std::string &path, const Launch &launch, std::string_view input)
+{
+	start(child, path, launch);
+	if (child.input != -1) {
+		send(child, input);
+		close_input(child);
+	}
+	wait_for_exit(child);
+}

@@ -1,0 +1,85 @@
+// Runs the program as a child process through real pipes or a terminal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where one of the child's standard streams goes.
+// A broken pipe has no reader left; the terminal is a new pseudo-terminal
+// that takes both input and output.
+enum class Stream { pipe, closed, null, full, broken_pipe, terminal };
+
+struct Launch {
+	std::vector<std::string> arguments{};
+	// Replaces the whole environment when set.
+	std::optional<std::vector<std::string>> environment{};
+	Stream input = Stream::pipe;
+	Stream output = Stream::pipe;
+};
+
+// A started child.  Whatever is still running when it goes out of scope is
+// killed and reaped, so that a failed test leaves nothing behind.
+struct Child {
+	pid_t pid = -1;
+	int input = -1;    // the write end of the child's standard input, or -1
+	int output = -1;   // the read end of its standard output, or -1
+	int error = -1;    // the read end of its standard error
+	int terminal = -1; // the terminal's controlling side, when it has one
+	std::string out;
+	std::string err;
+	std::optional<int> status; // exit status, or 128 + signal
+
+	Child() = default;
+	Child(const Child &) = delete;
+	Child &operator=(const Child &) = delete;
+	~Child();
+};
+
+inline constexpr std::chrono::milliseconds patience{10000};
+
+// Starts the program at path as launch says.
+void start(Child &child, const std::string &path, const Launch &launch);
+
+// Writes bytes to the child's input, or to its terminal; false if it cannot.
+bool send(Child &child, std::string_view bytes);
+
+// Closes the child's input, which it sees as the end of input.
+void close_input(Child &child);
+
+// Reads output and errors until predicate(child) holds, nothing more can
+// come or the time runs out; returns whether predicate holds.
+template <typename Predicate>
+bool read_until(Child &child, Predicate predicate, std::chrono::milliseconds limit = patience);
+
+// Reads output and errors until the child ends or the time runs out;
+// returns whether it ended.
+bool wait_for_exit(Child &child, std::chrono::milliseconds limit = patience);
+
+// Reads what the child writes until the time runs out, and returns whether
+// it is still running then.
+bool still_running_after(Child &child, std::chrono::milliseconds span);
+
+// Starts the child, sends input and ends it, then waits for it to finish.
+void run(Child &child, const std::string &path, const Launch &launch, std::string_view input = {});
+
+// Reads whatever is ready within limit; returns false once nothing more can
+// come.  The building block of read_until.
+bool read_some(Child &child, std::chrono::milliseconds limit);
+
+template <typename Predicate>
+bool read_until(Child &child, Predicate predicate, std::chrono::milliseconds limit)
+{
+	const auto deadline = std::chrono::steady_clock::now() + limit;
+	while (!predicate(child)) {
+		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+		    deadline - std::chrono::steady_clock::now());
+		if (left.count() <= 0 || !read_some(child, left))
+			return predicate(child);
+	}
+	return true;
+}

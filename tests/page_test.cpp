@@ -1,0 +1,194 @@
+// Tests of the page: what scripted source values make of it, and its shape.
+#include "los.hpp"
+#include "page.hpp"
+#include "source.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using Call = std::pair<int, int>; // span and offset of one draw
+
+constexpr Call word_length{6, 3};
+constexpr Call letter_class{100, 0};
+constexpr Call consonant{14, 0};
+constexpr Call vowel{5, 0};
+
+// Hands out scripted source values, then zeros, and records each draw.
+// Zeros make every later word "bbb", so a script's effect is easy to see.
+struct ScriptedDraw {
+	std::vector<int> values;
+	std::vector<Call> calls;
+
+	int operator()(int span, int offset)
+	{
+		const std::size_t next = calls.size();
+		calls.emplace_back(span, offset);
+		const int value = next < values.size() ? values[next] : 0;
+		return scale_source_value(value, span, offset);
+	}
+};
+
+// Source values that give particular results.
+constexpr int three_positions = 0;    // 0 * 6 / 32767 + 3
+constexpr int class_fifty = 16384;    // 1638400 / 32767 = 50.0015
+constexpr int top = source_max;       // 9 positions, class 100, index 14 or 5
+constexpr int index_thirteen = 32766; // 13.9996 for 14 consonants
+constexpr int index_two = 16383;      // 2.4999 for 5 vowels
+
+struct Script {
+	const char *name;
+	std::vector<int> values;
+	std::string begins_with;
+	std::vector<Call> first_calls;
+};
+
+class ScriptedPage : public ::testing::TestWithParam<Script>
+{
+};
+
+TEST_P(ScriptedPage, DrawsInOrderAndAppendsWhatTheValuesSay)
+{
+	const Script &script = GetParam();
+	ScriptedDraw draw{script.values, {}};
+	const std::string text = make_page(draw);
+	EXPECT_EQ(text.substr(0, script.begins_with.size()), script.begins_with);
+	ASSERT_GE(draw.calls.size(), script.first_calls.size());
+	const std::vector<Call> first(draw.calls.begin(),
+				      draw.calls.begin() +
+					  static_cast<std::ptrdiff_t>(script.first_calls.size()));
+	EXPECT_EQ(first, script.first_calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptedPage,
+    ::testing::Values(
+	// Class 50, then a consonant at index 13, then class 100 and a vowel at 2.
+	Script{
+	    "WorkedExample",
+	    {three_positions, class_fifty, 0, index_thirteen, top, index_two},
+	    "wi bbb ",
+	    {word_length, letter_class, letter_class, consonant, letter_class, vowel, word_length}},
+	Script{"FiftyTakesOneValueAndAppendsNothing",
+	       {three_positions, 0, 0, class_fifty, 0, 0},
+	       "bb bbb ",
+	       {word_length, letter_class, consonant, letter_class, letter_class, consonant,
+		word_length}},
+	Script{"FirstWordOfFiftiesLeavesALeadingBlank",
+	       {three_positions, class_fifty, class_fifty, class_fifty},
+	       " bbb ",
+	       {word_length, letter_class, letter_class, letter_class, word_length}},
+	Script{"EmptyWordLeavesTwoBlanksInARow",
+	       {0, 0, 0, 0, 0, 0, 0, three_positions, class_fifty, class_fifty, class_fifty},
+	       "bbb  bbb ",
+	       {word_length, letter_class, consonant, letter_class, consonant, letter_class,
+		consonant, word_length, letter_class, letter_class, letter_class, word_length}},
+	Script{"ClassHundredAppendsAVowel",
+	       {three_positions, top, 0, top, 0, 0, 0},
+	       "aab bbb ",
+	       {word_length, letter_class, vowel, letter_class, vowel, letter_class, consonant,
+		word_length}},
+	// The top value as an index takes the last letter and no extra value.
+	Script{"TopIndexTakesTheLastLetter",
+	       {three_positions, 0, top, top, top, 0, 0},
+	       "wub bbb ",
+	       {word_length, letter_class, consonant, letter_class, vowel, letter_class, consonant,
+		word_length}},
+	Script{"TopLengthGivesNinePositions",
+	       {top},
+	       "bbbbbbbbb bbb ",
+	       {word_length,  letter_class, consonant,    letter_class, consonant,
+		letter_class, consonant,    letter_class, consonant,    letter_class,
+		consonant,    letter_class, consonant,    letter_class, consonant,
+		letter_class, consonant,    letter_class, consonant,    word_length}}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST(Page, AWordOfNPositionsWithZFiftiesTakesOnePlusTwoNMinusZValues)
+{
+	for (int positions = 3; positions <= 9; ++positions) {
+		// The smallest source value that gives this many positions.
+		int length_value = 0;
+		while (scale_source_value(length_value, 6, 3) < positions)
+			++length_value;
+		for (int fifties = 0; fifties <= positions; ++fifties) {
+			ScriptedDraw draw{{length_value}, {}};
+			draw.values.insert(draw.values.end(), static_cast<std::size_t>(fifties),
+					   class_fifty);
+			draw.values.insert(draw.values.end(),
+					   2 * static_cast<std::size_t>(positions - fifties), 0);
+			const std::string text = make_page(draw);
+			const auto second_word =
+			    std::find(draw.calls.begin() + 1, draw.calls.end(), word_length);
+			EXPECT_EQ(second_word - draw.calls.begin(), 1 + 2 * positions - fifties)
+			    << positions << " positions, " << fifties << " fifties";
+			EXPECT_EQ(text.find(' '), static_cast<std::size_t>(positions - fifties))
+			    << positions << " positions, " << fifties << " fifties";
+		}
+	}
+}
+
+TEST(Page, LongestPageFillsItsRoomExactly)
+{
+	// The top value everywhere: nine vowels per word, each the last, "u".
+	const std::string text =
+	    make_page([](int span, int offset) { return scale_source_value(top, span, offset); });
+	std::string expected;
+	for (int word = 0; word < word_count; ++word)
+		expected += "uuuuuuuuu ";
+	EXPECT_EQ(text, expected);
+	EXPECT_EQ(text.size(), max_page_length);
+}
+
+TEST(Page, PagesFromTheSourceHaveTheirShape)
+{
+	const std::string letters = "bcdghklmnprstwaeiou";
+	for (unsigned seed = 0; seed < 2000; ++seed) {
+		seed_source(seed * 2654435761U);
+		const std::string text = make_page(los);
+		ASSERT_EQ(std::count(text.begin(), text.end(), ' '), word_count) << seed;
+		ASSERT_EQ(text.back(), ' ') << seed;
+		std::size_t word_start = 0;
+		for (std::size_t i = 0; i < text.size(); ++i) {
+			if (text[i] == ' ') {
+				ASSERT_LE(i - word_start, 9U) << seed;
+				word_start = i + 1;
+			} else {
+				ASSERT_NE(letters.find(text[i]), std::string::npos)
+				    << seed << ": " << text[i];
+			}
+		}
+	}
+}
+
+TEST(Page, LettersFollowTheTableShares)
+{
+	// Over many pages consonants are half of the positions and vowels a
+	// little less, since a class of 50 gives no letter; all 19 appear.
+	long consonants = 0;
+	long vowels = 0;
+	std::string seen;
+	for (unsigned seed = 0; seed < 200; ++seed) {
+		seed_source(seed);
+		for (const char letter : make_page(los)) {
+			if (letter == ' ')
+				continue;
+			(std::string_view("aeiou").find(letter) == std::string_view::npos
+			     ? consonants
+			     : vowels) += 1;
+			if (seen.find(letter) == std::string::npos)
+				seen += letter;
+		}
+	}
+	const double vowel_share =
+	    static_cast<double>(vowels) / static_cast<double>(consonants + vowels);
+	EXPECT_NEAR(vowel_share, (16384.0 - 328.0) / (32768.0 - 328.0), 0.01);
+	EXPECT_EQ(seen.size(), 19U);
+}
+
+} // namespace
