@@ -1,5 +1,6 @@
 // The program's entry: prints one page of pseudo-words and waits for a key.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -51,8 +52,12 @@ void wait_for_key()
 int main()
 {
 	seed_source(static_cast<unsigned>(std::time(nullptr)));
-	const std::string text = make_page(los);
-	const int write_error = write_page(text);
+	// The page is the only output: unbuffered, the C library hands it to the
+	// system in one write, where its buffer would split it on a terminal or
+	// past 4 KiB.
+	std::setvbuf(stdout, nullptr, _IONBF, 0);
+	const Page page = make_page(los);
+	const int write_error = write_page(page.text());
 	if (write_error != 0)
 		report_write_error(write_error);
 	wait_for_key();

@@ -1,9 +1,8 @@
 // The page: a text of pseudo-words drawn letter by letter from two tables.
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 inline constexpr int word_count = 500;
@@ -11,14 +10,23 @@ inline constexpr int word_count = 500;
 // A word has at most nine positions, and every word ends in one blank.
 inline constexpr std::size_t max_page_length = word_count * (9 + 1);
 
-// Draws an index into table and returns that letter.  Only the top source
-// value reaches the table's size; it takes the last letter and costs no
-// further draw, so the draw order stays the same for every value.
+// A page in room sized for the longest one, so that building it needs
+// neither an allocation nor a check on the way.
+struct Page {
+	std::array<char, max_page_length> room;
+	std::size_t length = 0;
+
+	std::string_view text() const { return {room.data(), length}; }
+};
+
+// Draws an index into table and returns that letter.  The last letter of a
+// table stands there twice: only the top source value draws the index one
+// past the letters, and it takes the last one again without a further draw.
 template <typename Draw>
 char draw_letter(Draw &draw, std::string_view table)
 {
-	const auto index = static_cast<std::size_t>(draw(static_cast<int>(table.size()), 0));
-	return table[std::min(index, table.size() - 1)];
+	const int letters = static_cast<int>(table.size()) - 1;
+	return table[static_cast<std::size_t>(draw(letters, 0))];
 }
 
 // Builds the page with draw(span, offset), which the program backs with the
@@ -26,28 +34,33 @@ char draw_letter(Draw &draw, std::string_view table)
 // draws is part of the page: for each word its position count, then for
 // each position its letter class followed at once by at most one index.
 template <typename Draw>
-std::string make_page(Draw &&draw)
+Page make_page(Draw &&draw)
 {
-	constexpr std::string_view consonants = "bcdghklmnprstw";
-	constexpr std::string_view vowels = "aeiou";
+	constexpr std::string_view consonants = "bcdghklmnprstw"
+						"w";
+	constexpr std::string_view vowels = "aeiou"
+					    "u";
 
-	// The page is written through a pointer into room for the longest one,
-	// then cut to its length: appending needs no check on the way.
-	std::string text(max_page_length, ' ');
-	char *end = text.data();
+	Page page;
+	char *end = page.room.data();
 	for (int word = 0; word < word_count; ++word) {
 		const int positions = draw(6, 3);
 		for (int position = 0; position < positions; ++position) {
 			const int letter_class = draw(100, 0);
-			// The two tests are separate and leave a gap: a class of
-			// exactly 50 appends nothing and draws no index.
-			if (letter_class <= 49)
-				*end++ = draw_letter(draw, consonants);
-			if (letter_class > 50)
-				*end++ = draw_letter(draw, vowels);
+			// Two separate tests that leave a gap: a class of exactly 50
+			// passes neither, so it gets no letter and draws no index.
+			const bool consonant = letter_class <= 49;
+			const bool vowel = letter_class > 50;
+			// Choosing the table, rather than branching to it, keeps a
+			// coin toss per letter away from the branch predictor.
+			if (consonant || vowel) {
+				*end = draw_letter(draw, consonant ? consonants : vowels);
+				++end;
+			}
 		}
-		*end++ = ' ';
+		*end = ' ';
+		++end;
 	}
-	text.resize(static_cast<std::size_t>(end - text.data()));
-	return text;
+	page.length = static_cast<std::size_t>(end - page.room.data());
+	return page;
 }

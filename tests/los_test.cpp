@@ -104,6 +104,15 @@ TEST(ScaledDraw, ClassSplitsTheSourceValuesAtItsGap)
 	EXPECT_EQ(gap, 328);
 }
 
+TEST(ScaledDraw, IsExactForEverySpanUpTo128)
+{
+	for (int span = 1; span <= 128; ++span)
+		for (int value = 0; value <= source_max; ++value)
+			ASSERT_EQ(scale_source_value(value, span, 0),
+				  by_exact_integers(value, {span, 0}))
+			    << value << " * " << span;
+}
+
 TEST(Los, TakesExactlyOneSourceValuePerCall)
 {
 	for (const Use use : {Use{6, 3}, Use{100, 0}, Use{14, 0}, Use{5, 0}}) {

@@ -31,7 +31,7 @@ bool holds_whole_page(const Child &child)
 std::string page_of_second(std::time_t second)
 {
 	seed_source(static_cast<unsigned>(second));
-	return make_page(los);
+	return std::string(make_page(los).text());
 }
 
 TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)

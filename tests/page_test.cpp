@@ -57,7 +57,8 @@ TEST_P(ScriptedPage, DrawsInOrderAndAppendsWhatTheValuesSay)
 {
 	const Script &script = GetParam();
 	ScriptedDraw draw{script.values, {}};
-	const std::string text = make_page(draw);
+	const Page page = make_page(draw);
+	const std::string_view text = page.text();
 	EXPECT_EQ(text.substr(0, script.begins_with.size()), script.begins_with);
 	ASSERT_GE(draw.calls.size(), script.first_calls.size());
 	const std::vector<Call> first(draw.calls.begin(),
@@ -122,12 +123,13 @@ TEST(Page, AWordOfNPositionsWithZFiftiesTakesOnePlusTwoNMinusZValues)
 					   class_fifty);
 			draw.values.insert(draw.values.end(),
 					   2 * static_cast<std::size_t>(positions - fifties), 0);
-			const std::string text = make_page(draw);
+			const Page page = make_page(draw);
 			const auto second_word =
 			    std::find(draw.calls.begin() + 1, draw.calls.end(), word_length);
 			EXPECT_EQ(second_word - draw.calls.begin(), 1 + 2 * positions - fifties)
 			    << positions << " positions, " << fifties << " fifties";
-			EXPECT_EQ(text.find(' '), static_cast<std::size_t>(positions - fifties))
+			EXPECT_EQ(page.text().find(' '),
+				  static_cast<std::size_t>(positions - fifties))
 			    << positions << " positions, " << fifties << " fifties";
 		}
 	}
@@ -136,8 +138,9 @@ TEST(Page, AWordOfNPositionsWithZFiftiesTakesOnePlusTwoNMinusZValues)
 TEST(Page, LongestPageFillsItsRoomExactly)
 {
 	// The top value everywhere: nine vowels per word, each the last, "u".
-	const std::string text =
+	const Page page =
 	    make_page([](int span, int offset) { return scale_source_value(top, span, offset); });
+	const std::string_view text = page.text();
 	std::string expected;
 	for (int word = 0; word < word_count; ++word)
 		expected += "uuuuuuuuu ";
@@ -150,7 +153,8 @@ TEST(Page, PagesFromTheSourceHaveTheirShape)
 	const std::string letters = "bcdghklmnprstwaeiou";
 	for (unsigned seed = 0; seed < 2000; ++seed) {
 		seed_source(seed * 2654435761U);
-		const std::string text = make_page(los);
+		const Page page = make_page(los);
+		const std::string_view text = page.text();
 		ASSERT_EQ(std::count(text.begin(), text.end(), ' '), word_count) << seed;
 		ASSERT_EQ(text.back(), ' ') << seed;
 		std::size_t word_start = 0;
@@ -175,7 +179,7 @@ TEST(Page, LettersFollowTheTableShares)
 	std::string seen;
 	for (unsigned seed = 0; seed < 200; ++seed) {
 		seed_source(seed);
-		for (const char letter : make_page(los)) {
+		for (const char letter : make_page(los).text()) {
 			if (letter == ' ')
 				continue;
 			(std::string_view("aeiou").find(letter) == std::string_view::npos
