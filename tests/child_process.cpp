@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -48,7 +49,7 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 }
 
 // Runs in the child between fork and exec, so it only makes system calls.
-void redirect(Stream stream, int target, int pipe_end)
+void redirect(Stream stream, int target, int pipe_end, const char *path)
 {
 	switch (stream) {
 	case Stream::pipe:
@@ -61,6 +62,14 @@ void redirect(Stream stream, int target, int pipe_end)
 	case Stream::full: {
 		const int fd = open(stream == Stream::null ? "/dev/null" : "/dev/full",
 				    target == 0 ? O_RDONLY : O_WRONLY);
+		if (fd == -1)
+			_exit(126);
+		dup2(fd, target);
+		close(fd);
+		break;
+	}
+	case Stream::file: {
+		const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		if (fd == -1)
 			_exit(126);
 		dup2(fd, target);
@@ -102,6 +111,22 @@ Child::~Child()
 	close_fd(output);
 	close_fd(error);
 	close_fd(terminal);
+}
+
+std::string find_program(const std::string &name)
+{
+	const char *path = std::getenv("PATH");
+	std::string_view directories = path != nullptr ? path : "/usr/bin:/bin";
+	while (!directories.empty()) {
+		const auto colon = directories.find(':');
+		const std::string candidate =
+		    std::string(directories.substr(0, colon)) + "/" + name;
+		if (access(candidate.c_str(), X_OK) == 0)
+			return candidate;
+		directories.remove_prefix(colon == std::string_view::npos ? directories.size()
+									  : colon + 1);
+	}
+	return {};
 }
 
 void start(Child &child, const std::string &path, const Launch &launch)
@@ -149,8 +174,8 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	if (pid == 0) {
 		// The test process ignores SIGPIPE; the program must get the default.
 		signal(SIGPIPE, SIG_DFL);
-		redirect(launch.input, 0, in[0]);
-		redirect(launch.output, 1, out[1]);
+		redirect(launch.input, 0, in[0], nullptr);
+		redirect(launch.output, 1, out[1], launch.output_path.c_str());
 		dup2(err[1], 2);
 		execve(path.c_str(), argv.data(), env);
 		_exit(127);

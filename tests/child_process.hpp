@@ -12,7 +12,7 @@
 // Where one of the child's standard streams goes.
 // A broken pipe has no reader left; the terminal is a new pseudo-terminal
 // that takes both input and output.
-enum class Stream { pipe, closed, null, full, broken_pipe, terminal };
+enum class Stream { pipe, closed, null, full, file, broken_pipe, terminal };
 
 struct Launch {
 	std::vector<std::string> arguments{};
@@ -20,6 +20,8 @@ struct Launch {
 	std::optional<std::vector<std::string>> environment{};
 	Stream input = Stream::pipe;
 	Stream output = Stream::pipe;
+	// The regular file that a file output goes to.
+	std::string output_path{};
 };
 
 // A started child.  Whatever is still running when it goes out of scope is
@@ -41,6 +43,9 @@ struct Child {
 };
 
 inline constexpr std::chrono::milliseconds patience{10000};
+
+// The full path of a program found on PATH, or an empty string.
+std::string find_program(const std::string &name);
 
 // Starts the program at path as launch says.
 void start(Child &child, const std::string &path, const Launch &launch);

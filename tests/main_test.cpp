@@ -11,7 +11,10 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -228,5 +231,65 @@ TEST(Program, ReaderThatHasGoneEndsItByTheBrokenPipeSignal)
 	EXPECT_EQ(child.status, 128 + SIGPIPE);
 	EXPECT_EQ(child.err, "");
 }
+
+struct Destination {
+	const char *name;
+	Stream output;
+};
+
+class OneWrite : public ::testing::TestWithParam<Destination>
+{
+};
+
+// The page reaches the system in one call, whatever standard output is, so
+// that a reader never sees part of it.
+TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
+{
+	const std::string strace = find_program("strace");
+	if (strace.empty())
+		GTEST_SKIP() << "strace is not installed";
+	const std::string directory = ::testing::TempDir();
+	const std::string log = directory + "wordpage-strace-" + GetParam().name + ".log";
+	const std::string file = directory + "wordpage-page-" + GetParam().name + ".txt";
+	const Stream output = GetParam().output;
+	Launch launch{.arguments = {"-qq", "-o", log, "-e", "trace=write,writev", program},
+		      .input = output == Stream::terminal ? Stream::terminal : Stream::null,
+		      .output = output,
+		      .output_path = file};
+	Child child;
+	start(child, strace, launch);
+	if (output == Stream::terminal) {
+		ASSERT_TRUE(read_until(child, holds_whole_page));
+		ASSERT_TRUE(send(child, "x\r"));
+	}
+	ASSERT_TRUE(wait_for_exit(child));
+	ASSERT_EQ(child.status, 0) << child.err;
+
+	std::string page = child.out;
+	if (output == Stream::file) {
+		std::ifstream in(file, std::ios::binary);
+		page.assign(std::istreambuf_iterator<char>(in), {});
+	}
+	// Keep only the page: a terminal echoes what the test typed.
+	std::size_t blanks = 0;
+	std::size_t length = 0;
+	while (length < page.size() && blanks < 500)
+		blanks += page[length++] == ' ' ? 1U : 0U;
+	ASSERT_EQ(blanks, 500U);
+
+	std::ifstream trace(log);
+	std::vector<std::string> writes;
+	for (std::string line; std::getline(trace, line);)
+		if (line.starts_with("write(1,") || line.starts_with("writev(1,"))
+			writes.push_back(line);
+	ASSERT_EQ(writes.size(), 1U) << ::testing::PrintToString(writes);
+	EXPECT_TRUE(writes.front().ends_with(" = " + std::to_string(length))) << writes.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, OneWrite,
+			 ::testing::Values(Destination{"Pipe", Stream::pipe},
+					   Destination{"RegularFile", Stream::file},
+					   Destination{"Terminal", Stream::terminal}),
+			 [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace
