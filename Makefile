@@ -1,6 +1,6 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test clean
+.PHONY: all release run test bench clean
 
 all: release
 
@@ -15,6 +15,9 @@ test:
 	cmake --preset dev
 	cmake --build --preset dev --parallel
 	ctest --preset dev
+
+bench: release
+	cmake --build --preset release --target bench
 
 clean:
 	rm -rf build

@@ -1,0 +1,113 @@
+// Times one page against only drawing as many source values as it takes,
+// the floor that no page can beat, and prints their ratio.
+#include "los.hpp"
+#include "page.hpp"
+#include "source.hpp"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr unsigned seed_count = 1024;
+
+// How many source values the page of each seed takes.
+const std::array<int, seed_count> &values_per_page()
+{
+	static const std::array<int, seed_count> counts = [] {
+		std::array<int, seed_count> result{};
+		for (unsigned seed = 0; seed < seed_count; ++seed) {
+			seed_source(seed);
+			int count = 0;
+			make_page([&count](int span, int offset) {
+				++count;
+				return los(span, offset);
+			});
+			result[seed] = count;
+		}
+		return result;
+	}();
+	return counts;
+}
+
+void page(benchmark::State &state)
+{
+	unsigned seed = 0;
+	for (auto _ : state) {
+		seed_source(seed);
+		const Page built = make_page(los);
+		benchmark::DoNotOptimize(built);
+		seed = (seed + 1) % seed_count;
+	}
+}
+
+void draws_only(benchmark::State &state)
+{
+	const auto &counts = values_per_page();
+	unsigned seed = 0;
+	for (auto _ : state) {
+		seed_source(seed);
+		int sum = 0;
+		for (int draw = 0; draw < counts[seed]; ++draw)
+			sum += next_source_value();
+		benchmark::DoNotOptimize(sum);
+		seed = (seed + 1) % seed_count;
+	}
+}
+
+BENCHMARK(page)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(draws_only)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Keeps the median time of each benchmark for the table at the end.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+      public:
+	std::map<std::string, double> nanoseconds;
+
+	// Colour only where a person reads it, not in a log.
+	MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+	void ReportRuns(const std::vector<Run> &runs) override
+	{
+		for (const Run &run : runs)
+			if (run.aggregate_name == "median")
+				nanoseconds[run.run_name.function_name] =
+				    run.GetAdjustedRealTime() /
+				    benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+		ConsoleReporter::ReportRuns(runs);
+	}
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 2;
+	values_per_page();
+	MedianReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	benchmark::Shutdown();
+
+	const auto &times = reporter.nanoseconds;
+	if (!times.contains("page") || !times.contains("draws_only"))
+		return 0;
+	long values = 0;
+	for (const int count : values_per_page())
+		values += count;
+	std::printf("\n%-32s %10.2f us\n", "one page", times.at("page") / 1000);
+	std::printf("%-32s %10.2f us\n", "its draws only, summed", times.at("draws_only") / 1000);
+	std::printf("%-32s %10.2f    (goal: at most 1.5)\n", "page / draws ratio",
+		    times.at("page") / times.at("draws_only"));
+	std::printf("%-32s %10.1f\n", "source values per page",
+		    static_cast<double>(values) / seed_count);
+	return 0;
+}
