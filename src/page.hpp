@@ -16,7 +16,9 @@ struct Page {
 	std::array<char, max_page_length> room;
 	std::size_t length = 0;
 
-	std::string_view text() const { return {room.data(), length}; }
+	std::string_view text() const & { return {room.data(), length}; }
+	// A view of a page about to vanish would dangle.
+	std::string_view text() const && = delete;
 };
 
 // Draws an index into table and returns that letter.  The last letter of a

@@ -34,7 +34,8 @@ bool holds_whole_page(const Child &child)
 std::string page_of_second(std::time_t second)
 {
 	seed_source(static_cast<unsigned>(second));
-	return std::string(make_page(los).text());
+	const Page page = make_page(los);
+	return std::string(page.text());
 }
 
 TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)
@@ -252,7 +253,9 @@ TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 	const std::string log = directory + "wordpage-strace-" + GetParam().name + ".log";
 	const std::string file = directory + "wordpage-page-" + GetParam().name + ".txt";
 	const Stream output = GetParam().output;
-	Launch launch{.arguments = {"-qq", "-o", log, "-e", "trace=write,writev", program},
+	// A leak checker cannot work under a tracer; the sanitized build has one.
+	Launch launch{.arguments = {"-qq", "-o", log, "-e", "trace=write,writev", "-E",
+				    "ASAN_OPTIONS=detect_leaks=0", program},
 		      .input = output == Stream::terminal ? Stream::terminal : Stream::null,
 		      .output = output,
 		      .output_path = file};

@@ -179,7 +179,8 @@ TEST(Page, LettersFollowTheTableShares)
 	std::string seen;
 	for (unsigned seed = 0; seed < 200; ++seed) {
 		seed_source(seed);
-		for (const char letter : make_page(los).text()) {
+		const Page page = make_page(los);
+		for (const char letter : page.text()) {
 			if (letter == ' ')
 				continue;
 			(std::string_view("aeiou").find(letter) == std::string_view::npos
