@@ -3,6 +3,8 @@
 .PHONY: all release run test bench install package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
+VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
+	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
 
 all: release
@@ -40,23 +42,23 @@ clang:
 	cmake --build --preset clang --parallel
 	ctest --preset clang
 
+# cppcheck cannot see test parameters used inside the test macros, so it
+# takes their members for unused.
 lint:
 	cmake --preset dev
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/*.cpp tests/*.cpp bench/*.cpp
 	cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
-		--enable=warning,style,performance,portability --inline-suppr \
-		--suppress=missingIncludeSystem -I src src tests bench
+		--enable=warning,style,performance,portability --inline-suppr --library=googletest \
+		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \
+		-I src src tests bench
 
+# The second run checks the path of a failed write, which must end in status 1.
 memcheck:
 	cmake --preset dev
 	cmake --build --preset dev --parallel --target wordpage
-	valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
-		--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
-		./build/dev/wordpage </dev/null >/dev/null
-	valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
-		--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
-		./build/dev/wordpage </dev/null >/dev/full 2>/dev/null; test $$? -eq 1
+	$(VALGRIND) ./build/dev/wordpage </dev/null >/dev/null
+	status=0; $(VALGRIND) ./build/dev/wordpage </dev/null >/dev/full || status=$$?; test $$status -eq 1
 
 clean:
 	rm -rf build

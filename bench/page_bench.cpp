@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ const std::array<int, seed_count> &values_per_page()
 	return counts;
 }
 
+// The loop over a state changes it, which cppcheck does not see.
+// cppcheck-suppress constParameterCallback
 void page(benchmark::State &state)
 {
 	unsigned seed = 0;
@@ -48,6 +51,7 @@ void page(benchmark::State &state)
 	}
 }
 
+// cppcheck-suppress constParameterCallback
 void draws_only(benchmark::State &state)
 {
 	const auto &counts = values_per_page();
@@ -72,7 +76,10 @@ class MedianReporter : public benchmark::ConsoleReporter
 	std::map<std::string, double> nanoseconds;
 
 	// Colour only where a person reads it, not in a log.
-	MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+	MedianReporter()
+	    : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular)
+	{
+	}
 
 	void ReportRuns(const std::vector<Run> &runs) override
 	{
@@ -100,9 +107,8 @@ int main(int argc, char *argv[])
 	const auto &times = reporter.nanoseconds;
 	if (!times.contains("page") || !times.contains("draws_only"))
 		return 0;
-	long values = 0;
-	for (const int count : values_per_page())
-		values += count;
+	const auto &counts = values_per_page();
+	const long values = std::accumulate(counts.begin(), counts.end(), 0L);
 	std::printf("\n%-32s %10.2f us\n", "one page", times.at("page") / 1000);
 	std::printf("%-32s %10.2f us\n", "its draws only, summed", times.at("draws_only") / 1000);
 	std::printf("%-32s %10.2f    (goal: at most 1.5)\n", "page / draws ratio",

@@ -8,7 +8,7 @@
 inline constexpr int word_count = 500;
 
 // A word has at most nine positions, and every word ends in one blank.
-inline constexpr std::size_t max_page_length = word_count * (9 + 1);
+inline constexpr std::size_t max_page_length = std::size_t{word_count} * (9 + 1);
 
 // A page in room sized for the longest one, so that building it needs
 // neither an allocation nor a check on the way.
@@ -16,9 +16,9 @@ struct Page {
 	std::array<char, max_page_length> room;
 	std::size_t length = 0;
 
-	std::string_view text() const & { return {room.data(), length}; }
+	[[nodiscard]] std::string_view text() const & { return {room.data(), length}; }
 	// A view of a page about to vanish would dangle.
-	std::string_view text() const && = delete;
+	[[nodiscard]] std::string_view text() const && = delete;
 };
 
 // Draws an index into table and returns that letter.  The last letter of a

@@ -4,16 +4,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
-
-extern char **environ;
 
 namespace
 {
@@ -42,8 +43,9 @@ void close_fd(int &fd)
 std::vector<char *> pointers(std::vector<std::string> &strings)
 {
 	std::vector<char *> result;
-	for (auto &string : strings)
-		result.push_back(string.data());
+	result.reserve(strings.size() + 1);
+	std::transform(strings.begin(), strings.end(), std::back_inserter(result),
+		       [](std::string &string) { return string.data(); });
 	result.push_back(nullptr);
 	return result;
 }
@@ -119,8 +121,7 @@ std::string find_program(const std::string &name)
 	std::string_view directories = path != nullptr ? path : "/usr/bin:/bin";
 	while (!directories.empty()) {
 		const auto colon = directories.find(':');
-		const std::string candidate =
-		    std::string(directories.substr(0, colon)) + "/" + name;
+		std::string candidate = std::string(directories.substr(0, colon)) + "/" + name;
 		if (access(candidate.c_str(), X_OK) == 0)
 			return candidate;
 		directories.remove_prefix(colon == std::string_view::npos ? directories.size()
@@ -214,18 +215,20 @@ bool read_some(Child &child, std::chrono::milliseconds limit)
 		int *fd;
 		std::string *into;
 	};
+	const std::array<Source, 3> all{Source{&child.output, &child.out},
+					Source{&child.terminal, &child.out},
+					Source{&child.error, &child.err}};
 	std::vector<Source> sources;
-	for (Source source :
-	     {Source{&child.output, &child.out}, Source{&child.terminal, &child.out},
-	      Source{&child.error, &child.err}})
-		if (*source.fd != -1)
-			sources.push_back(source);
+	std::copy_if(all.begin(), all.end(), std::back_inserter(sources),
+		     [](const Source &source) { return *source.fd != -1; });
 	if (sources.empty())
 		return false;
 
 	std::vector<pollfd> fds;
-	for (const Source &source : sources)
-		fds.push_back({*source.fd, POLLIN, 0});
+	std::transform(sources.begin(), sources.end(), std::back_inserter(fds),
+		       [](const Source &source) {
+			       return pollfd{*source.fd, POLLIN, 0};
+		       });
 	const int ready = poll(fds.data(), fds.size(), static_cast<int>(limit.count()));
 	if (ready == -1 && errno != EINTR)
 		fail("poll");

@@ -50,9 +50,9 @@ TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)
 	EXPECT_EQ(out.back(), ' ');
 	EXPECT_EQ(out.find_first_not_of("bcdghklmnprstw aeiou"), std::string::npos) << out;
 	std::size_t longest = 0;
-	for (std::size_t start = 0, blank; (blank = out.find(' ', start)) != std::string::npos;
-	     start = blank + 1)
-		longest = std::max(longest, blank - start);
+	for (std::size_t word_start = 0, blank;
+	     (blank = out.find(' ', word_start)) != std::string::npos; word_start = blank + 1)
+		longest = std::max(longest, blank - word_start);
 	EXPECT_LE(longest, 9U);
 }
 

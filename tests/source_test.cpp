@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -13,6 +13,7 @@ std::vector<int> first_values(unsigned seed, int count)
 {
 	seed_source(seed);
 	std::vector<int> values;
+	values.reserve(static_cast<std::size_t>(count));
 	for (int i = 0; i < count; ++i)
 		values.push_back(next_source_value());
 	return values;
@@ -38,7 +39,7 @@ TEST(Source, ValuesCoverTheWholeRangeAndNoMore)
 	// One full period of the low state bits visits every value many times;
 	// a million draws must reach both ends and never leave the range.
 	seed_source(7);
-	std::array<bool, source_max + 1> seen{};
+	std::vector<bool> seen(static_cast<std::size_t>(source_max) + 1);
 	for (int i = 0; i < 1'000'000; ++i) {
 		const int value = next_source_value();
 		ASSERT_GE(value, 0);
