@@ -38,10 +38,9 @@ char draw_letter(Draw &draw, std::string_view table)
 template <typename Draw>
 Page make_page(Draw &&draw)
 {
-	constexpr std::string_view consonants = "bcdghklmnprstw"
-						"w";
-	constexpr std::string_view vowels = "aeiou"
-					    "u";
+	// Each table ends in its last letter twice, as draw_letter needs.
+	constexpr std::string_view consonants = "bcdghklmnprstww";
+	constexpr std::string_view vowels = "aeiouu";
 
 	Page page;
 	char *end = page.room.data();
