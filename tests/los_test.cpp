@@ -14,6 +14,11 @@ struct Use {
 	int offset;
 };
 
+void PrintTo(const Use &use, std::ostream *out)
+{
+	*out << "los(" << use.span << ", " << use.offset << ")";
+}
+
 class ScaledDraw : public ::testing::TestWithParam<Use>
 {
 };

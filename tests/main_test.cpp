@@ -61,6 +61,11 @@ struct Variation {
 	Launch launch;
 };
 
+void PrintTo(const Variation &value, std::ostream *out)
+{
+	*out << value.name;
+}
+
 class SameSecond : public ::testing::TestWithParam<Variation>
 {
 };
@@ -134,6 +139,11 @@ struct Input {
 	bool ends_the_wait;
 };
 
+void PrintTo(const Input &value, std::ostream *out)
+{
+	*out << value.name;
+}
+
 class Wait : public ::testing::TestWithParam<Input>
 {
 };
@@ -199,6 +209,11 @@ struct Failure {
 	int error;
 };
 
+void PrintTo(const Failure &value, std::ostream *out)
+{
+	*out << value.name;
+}
+
 class WriteError : public ::testing::TestWithParam<Failure>
 {
 };
@@ -237,6 +252,11 @@ struct Destination {
 	const char *name;
 	Stream output;
 };
+
+void PrintTo(const Destination &value, std::ostream *out)
+{
+	*out << value.name;
+}
 
 class OneWrite : public ::testing::TestWithParam<Destination>
 {

@@ -49,6 +49,11 @@ struct Script {
 	std::vector<Call> first_calls;
 };
 
+void PrintTo(const Script &script, std::ostream *out)
+{
+	*out << script.name;
+}
+
 class ScriptedPage : public ::testing::TestWithParam<Script>
 {
 };
@@ -166,6 +171,48 @@ TEST(Page, PagesFromTheSourceHaveTheirShape)
 				ASSERT_NE(letters.find(text[i]), std::string::npos)
 				    << seed << ": " << text[i];
 			}
+		}
+	}
+}
+
+// The page as its definition states it, in the plainest form: a
+// floating-point draw, a growing string, two separate tests on the class,
+// and the last entry for an index one past a table.
+std::string page_as_defined(unsigned seed)
+{
+	seed_source(seed);
+	const auto draw = [](int span, int offset) {
+		return static_cast<int>(static_cast<double>(next_source_value()) / 32767.0 * span +
+					offset);
+	};
+	const std::vector<std::string> consonants{"b", "c", "d", "g", "h", "k", "l",
+						  "m", "n", "p", "r", "s", "t", "w"};
+	const std::vector<std::string> vowels{"a", "e", "i", "o", "u"};
+	std::string text;
+	for (int word = 0; word <= 499; ++word) {
+		const int positions = draw(6, 3);
+		for (int position = 0; position < positions; ++position) {
+			const int class_draw = draw(100, 0);
+			if (class_draw <= 49)
+				text +=
+				    consonants[static_cast<std::size_t>(std::min(draw(14, 0), 13))];
+			if (class_draw > 50)
+				text += vowels[static_cast<std::size_t>(std::min(draw(5, 0), 4))];
+		}
+		text += " ";
+	}
+	return text;
+}
+
+TEST(Page, MatchesItsDefinitionForEverySeedTried)
+{
+	// Thousands of pages draw the top source value hundreds of times, so
+	// the rare paths are taken as well as the common ones.
+	for (unsigned seed = 0; seed < 1000; ++seed) {
+		for (const unsigned chosen : {seed, 1766400000U + seed, 0xffffffffU - seed}) {
+			seed_source(chosen);
+			const Page page = make_page(los);
+			ASSERT_EQ(page.text(), page_as_defined(chosen)) << "seed " << chosen;
 		}
 	}
 }
