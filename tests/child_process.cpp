@@ -55,32 +55,26 @@ void redirect(Stream stream, int target, int pipe_end, const char *path)
 {
 	switch (stream) {
 	case Stream::pipe:
+	case Stream::broken_pipe:
 		dup2(pipe_end, target);
 		break;
 	case Stream::closed:
 		close(target);
 		break;
 	case Stream::null:
-	case Stream::full: {
-		const int fd = open(stream == Stream::null ? "/dev/null" : "/dev/full",
-				    target == 0 ? O_RDONLY : O_WRONLY);
-		if (fd == -1)
-			_exit(126);
-		dup2(fd, target);
-		close(fd);
-		break;
-	}
+	case Stream::full:
 	case Stream::file: {
-		const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		const char *const name = stream == Stream::null   ? "/dev/null"
+					 : stream == Stream::full ? "/dev/full"
+								  : path;
+		const int flags = target == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+		const int fd = open(name, flags, 0644);
 		if (fd == -1)
 			_exit(126);
 		dup2(fd, target);
 		close(fd);
 		break;
 	}
-	case Stream::broken_pipe:
-		dup2(pipe_end, target);
-		break;
 	case Stream::terminal:
 		break;
 	}

@@ -31,6 +31,20 @@ bool holds_whole_page(const Child &child)
 	return std::count(child.out.begin(), child.out.end(), ' ') >= 500;
 }
 
+// Each table of cases names its cases: a failure and a test's name say
+// which case it was.
+template <typename Case>
+requires requires(const Case &c)
+{
+	c.name;
+}
+void PrintTo(const Case &c, std::ostream *out)
+{
+	*out << c.name;
+}
+
+const auto by_name = [](const auto &test) { return std::string(test.param.name); };
+
 std::string page_of_second(std::time_t second)
 {
 	seed_source(static_cast<unsigned>(second));
@@ -60,11 +74,6 @@ struct Variation {
 	const char *name;
 	Launch launch;
 };
-
-void PrintTo(const Variation &value, std::ostream *out)
-{
-	*out << value.name;
-}
 
 class SameSecond : public ::testing::TestWithParam<Variation>
 {
@@ -102,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 	    {.environment = std::vector<std::string>{"LANG=de_DE.UTF-8", "LC_ALL=tr_TR.UTF-8",
 						     "TZ=Pacific/Kiritimati", "COLUMNS=7",
 						     "POSIXLY_CORRECT=1", "HOME=/nonexistent"}}}),
-    [](const auto &test) { return std::string(test.param.name); });
+    by_name);
 
 TEST(Program, TwoRunsInTheSameSecondPrintTheSamePage)
 {
@@ -139,11 +148,6 @@ struct Input {
 	bool ends_the_wait;
 };
 
-void PrintTo(const Input &value, std::ostream *out)
-{
-	*out << value.name;
-}
-
 class Wait : public ::testing::TestWithParam<Input>
 {
 };
@@ -173,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Wait,
 					   Input{"Nul", std::string(1, '\0'), true},
 					   Input{"ByteAbove127", "\xff", true},
 					   Input{"Escape", "\x1b", true}),
-			 [](const auto &test) { return std::string(test.param.name); });
+			 by_name);
 
 TEST(Program, ClosedOrEmptyInputEndsTheWaitAtOnce)
 {
@@ -209,11 +213,6 @@ struct Failure {
 	int error;
 };
 
-void PrintTo(const Failure &value, std::ostream *out)
-{
-	*out << value.name;
-}
-
 class WriteError : public ::testing::TestWithParam<Failure>
 {
 };
@@ -238,7 +237,7 @@ TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteError,
 			 ::testing::Values(Failure{"FullDevice", Stream::full, ENOSPC},
 					   Failure{"ClosedOutput", Stream::closed, EBADF}),
-			 [](const auto &test) { return std::string(test.param.name); });
+			 by_name);
 
 TEST(Program, ReaderThatHasGoneEndsItByTheBrokenPipeSignal)
 {
@@ -252,11 +251,6 @@ struct Destination {
 	const char *name;
 	Stream output;
 };
-
-void PrintTo(const Destination &value, std::ostream *out)
-{
-	*out << value.name;
-}
 
 class OneWrite : public ::testing::TestWithParam<Destination>
 {
@@ -313,6 +307,6 @@ INSTANTIATE_TEST_SUITE_P(Destinations, OneWrite,
 			 ::testing::Values(Destination{"Pipe", Stream::pipe},
 					   Destination{"RegularFile", Stream::file},
 					   Destination{"Terminal", Stream::terminal}),
-			 [](const auto &test) { return std::string(test.param.name); });
+			 by_name);
 
 } // namespace
