@@ -21,8 +21,14 @@ test:
 	cmake --build --preset dev --parallel
 	ctest --preset dev
 
-bench: release
-	cmake --build --preset release --target bench
+# The static release build and the dynamic package build, each beside a
+# minimal program built and linked the same way.
+bench:
+	cmake --preset release
+	cmake --build --preset release --parallel --target bench_programs
+	cmake --preset package
+	cmake --build --preset package --parallel --target wordpage minimal whole_run
+	bench/report.sh build/release build/package
 
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

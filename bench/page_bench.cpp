@@ -1,13 +1,14 @@
-// Times one page against only drawing as many source values as it takes,
+// Times one page against only drawing as many generator values as it takes,
 // the floor that no page can beat, and prints their ratio.
+#include "generator.hpp"
 #include "los.hpp"
 #include "page.hpp"
-#include "source.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -19,17 +20,17 @@ namespace
 
 constexpr unsigned seed_count = 1024;
 
-// How many source values the page of each seed takes.
+// How many generator values the page of each seed takes.
 const std::array<int, seed_count> &values_per_page()
 {
 	static const std::array<int, seed_count> counts = [] {
 		std::array<int, seed_count> result{};
-		for (unsigned seed = 0; seed < seed_count; ++seed) {
-			seed_source(seed);
+		for (std::uint32_t seed = 0; seed < seed_count; ++seed) {
+			Generator generator = seeded_generator(seed);
 			int count = 0;
-			make_page([&count](int span, int offset) {
+			make_page([&count, &generator](int span, int offset) {
 				++count;
-				return los(span, offset);
+				return los(generator, span, offset);
 			});
 			result[seed] = count;
 		}
@@ -42,10 +43,11 @@ const std::array<int, seed_count> &values_per_page()
 // cppcheck-suppress constParameterCallback
 void page(benchmark::State &state)
 {
-	unsigned seed = 0;
+	std::uint32_t seed = 0;
 	for (auto _ : state) {
-		seed_source(seed);
-		const Page built = make_page(los);
+		Generator generator = seeded_generator(seed);
+		const Page built = make_page(
+		    [&generator](int span, int offset) { return los(generator, span, offset); });
 		benchmark::DoNotOptimize(built);
 		seed = (seed + 1) % seed_count;
 	}
@@ -55,12 +57,12 @@ void page(benchmark::State &state)
 void draws_only(benchmark::State &state)
 {
 	const auto &counts = values_per_page();
-	unsigned seed = 0;
+	std::uint32_t seed = 0;
 	for (auto _ : state) {
-		seed_source(seed);
+		Generator generator = seeded_generator(seed);
 		int sum = 0;
 		for (int draw = 0; draw < counts[seed]; ++draw)
-			sum += next_source_value();
+			sum += next_value(generator);
 		benchmark::DoNotOptimize(sum);
 		seed = (seed + 1) % seed_count;
 	}
@@ -113,7 +115,7 @@ int main(int argc, char *argv[])
 	std::printf("%-32s %10.2f us\n", "its draws only, summed", times.at("draws_only") / 1000);
 	std::printf("%-32s %10.2f    (goal: at most 1.5)\n", "page / draws ratio",
 		    times.at("page") / times.at("draws_only"));
-	std::printf("%-32s %10.1f\n", "source values per page",
+	std::printf("%-32s %10.1f\n", "generator values per page",
 		    static_cast<double>(values) / seed_count);
 	return 0;
 }

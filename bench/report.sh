@@ -1,50 +1,75 @@
 #!/bin/sh
-# Prints the benchmark table: the page against its draws, then a whole run
-# of the program against a minimal program on the same streams, by
-# instruction count and peak memory, and by wall time where hyperfine is
-# installed.  These are measurements, not tests.
+# Prints the benchmark table for a static build and a dynamic one: whole
+# runs of the program beside the minimal program that makes the same two
+# calls, by instructions, wall time and peak memory, then one page beside
+# only drawing its values.  These are measurements, not tests.
 set -eu
-page_bench=$1
-program=$2
-minimal=$3
-peak_memory=$4
+static=$1
+dynamic=$2
+here=$(dirname "$0")
 
-"$page_bench"
+commit=$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)
+if [ -n "$(git -C "$here" status --porcelain 2>/dev/null)" ]; then
+	commit="$commit (with uncommitted changes)"
+fi
+echo "commit $commit"
+echo "static:  $(cat "$static/bench/build_info.txt")"
+echo "dynamic: $(cat "$dynamic/bench/build_info.txt")"
+echo "machine: $(uname -m), $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ //')"
 
+row() { printf '%-34s %12s %12s %12s %8s\n' "$@"; }
+difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.0f", a - b }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo
+row "whole run" "wordpage" "minimal" "difference" "ratio"
 if command -v valgrind >/dev/null 2>&1; then
 	instructions() {
 		valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" </dev/null 2>&1 >/dev/null |
 			awk '/Collected/ { print $NF }'
 	}
-	ours=$(instructions "$program")
-	theirs=$(instructions "$minimal")
-	printf '%-32s %10s\n' "instructions, whole run" "$ours"
-	printf '%-32s %10s\n' "instructions, minimal program" "$theirs"
-	printf '%-32s %10s    (goal: at most 1.6)\n' "instruction ratio" "$(ratio "$ours" "$theirs")"
+	instruction_row() {
+		ours=$(instructions "$2/wordpage")
+		theirs=$(instructions "$2/bench/minimal")
+		row "instructions, $1" "$ours" "$theirs" "$(difference "$ours" "$theirs")" \
+			"$(ratio "$ours" "$theirs")"
+	}
+	instruction_row static "$static"
+	instruction_row dynamic "$dynamic"
 else
 	echo "valgrind is not installed: no instruction counts"
 fi
 
-ours=$("$peak_memory" 20 "$program")
-theirs=$("$peak_memory" 20 "$minimal")
-printf '%-32s %10s KiB\n' "peak memory, whole run" "$ours"
-printf '%-32s %10s KiB\n' "peak memory, minimal program" "$theirs"
-printf '%-32s %10s KiB (goal: at most 64)\n' "difference" "$((ours - theirs))"
+# Runs taken in turn, A B A B, so that drift of the machine hits both.
+time_rows() {
+	"$2/bench/whole_run" 2000 "$2/wordpage" "$2/bench/minimal" >"$2/bench/runs.txt"
+	{
+		read -r median low high peak
+		read -r minimal_median minimal_low minimal_high minimal_peak
+	} <"$2/bench/runs.txt"
+	row "wall time, $1, median us" "$median" "$minimal_median" \
+		"$(difference "$median" "$minimal_median")" "$(ratio "$median" "$minimal_median")"
+	row "  10th to 90th percentile, us" "$low-$high" "$minimal_low-$minimal_high" "" ""
+	row "peak memory, $1, KiB" "$peak" "$minimal_peak" "$(difference "$peak" "$minimal_peak")" ""
+}
+time_rows static "$static"
+time_rows dynamic "$dynamic"
 
-if command -v hyperfine >/dev/null 2>&1; then
-	csv=$(mktemp)
-	trap 'rm -f "$csv"' EXIT
-	# One paired run: both programs under the same conditions, stdin empty.
-	hyperfine --style none -N --warmup 100 --runs 2000 --export-csv "$csv" \
-		"$program" "$minimal" >/dev/null 2>&1
-	ours=$(awk -F, 'NR == 2 { print $2 }' "$csv")
-	theirs=$(awk -F, 'NR == 3 { print $2 }' "$csv")
-	printf '%-32s %10.1f us\n' "wall time, whole run" "$(awk -v t="$ours" 'BEGIN { print t * 1e6 }')"
-	printf '%-32s %10.1f us\n' "wall time, minimal program" "$(awk -v t="$theirs" 'BEGIN { print t * 1e6 }')"
-	printf '%-32s %10s\n' "wall time ratio" "$(ratio "$ours" "$theirs")"
-else
-	echo "hyperfine is not installed: no wall times"
+if command -v valgrind >/dev/null 2>&1; then
+	# Branch mispredictions are simulated, so the count is the same on any
+	# machine; what each one costs is not.
+	pages=200
+	page_instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+		"$static/bench/pages" "$pages" 2>&1 >/dev/null | awk -v n="$pages" '/Collected/ { printf "%.0f", $NF / n }')
+	mispredictions=$(valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes \
+		--cachegrind-out-file=/dev/null "$static/bench/pages" "$pages" 2>&1 >/dev/null |
+		awk -v n="$pages" '/Mispredicts/ { gsub(",", "", $3); printf "%.0f", $3 / n }')
+	echo
+	printf '%-34s %12s\n' "instructions per page" "$page_instructions"
+	printf '%-34s %12s\n' "mispredicted branches per page" "$mispredictions"
+fi
+
+if [ -x "$static/bench/page_bench" ]; then
+	echo
+	"$static/bench/page_bench" --benchmark_format=console 2>/dev/null | grep -E '^(one page|its draws|page / draws|generator values)' || true
 fi

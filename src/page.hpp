@@ -10,19 +10,19 @@ inline constexpr int word_count = 500;
 // A word has at most nine positions, and every word ends in one blank.
 inline constexpr std::size_t max_page_length = std::size_t{word_count} * (9 + 1);
 
-// A page in room sized for the longest one, so that building it needs
-// neither an allocation nor a check on the way.
+// The characters of a page, in an array that holds the longest one, so that
+// building it needs neither an allocation nor a check on the way.
 struct Page {
-	std::array<char, max_page_length> room;
+	std::array<char, max_page_length> characters;
 	std::size_t length = 0;
 
-	[[nodiscard]] std::string_view text() const & { return {room.data(), length}; }
+	[[nodiscard]] std::string_view text() const & { return {characters.data(), length}; }
 	// A view of a page about to vanish would dangle.
 	[[nodiscard]] std::string_view text() const && = delete;
 };
 
 // Draws an index into table and returns that letter.  The last letter of a
-// table stands there twice: only the top source value draws the index one
+// table stands there twice: only the top generator value draws the index one
 // past the letters, and it takes the last one again without a further draw.
 template <typename Draw>
 char draw_letter(Draw &draw, std::string_view table)
@@ -32,7 +32,7 @@ char draw_letter(Draw &draw, std::string_view table)
 }
 
 // Builds the page with draw(span, offset), which the program backs with the
-// random source and tests back with scripted values.  The order of the
+// generator and tests back with scripted values.  The order of the
 // draws is part of the page: for each word its position count, then for
 // each position its letter class followed at once by at most one index.
 template <typename Draw>
@@ -43,7 +43,7 @@ Page make_page(Draw &&draw)
 	constexpr std::string_view vowels = "aeiouu";
 
 	Page page;
-	char *end = page.room.data();
+	char *end = page.characters.data();
 	for (int word = 0; word < word_count; ++word) {
 		const int positions = draw(6, 3);
 		for (int position = 0; position < positions; ++position) {
@@ -62,6 +62,6 @@ Page make_page(Draw &&draw)
 		*end = ' ';
 		++end;
 	}
-	page.length = static_cast<std::size_t>(end - page.room.data());
+	page.length = static_cast<std::size_t>(end - page.characters.data());
 	return page;
 }

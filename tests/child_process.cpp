@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -50,11 +54,43 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 	return result;
 }
 
+void make_nonblocking(int fd)
+{
+	const int flags = fcntl(fd, F_GETFL);
+	if (flags == -1 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) == -1)
+		fail("fcntl");
+}
+
+// Writes to a non-blocking pipe until it takes no more; returns how much.
+std::size_t fill(int fd)
+{
+	const std::string block(4096, '.');
+	std::size_t total = 0;
+	for (;;) {
+		const ssize_t n = write(fd, block.data(), block.size());
+		if (n > 0) {
+			total += static_cast<std::size_t>(n);
+			continue;
+		}
+		if (errno == EAGAIN || errno == EWOULDBLOCK)
+			return total;
+		if (errno != EINTR)
+			fail("fill pipe");
+	}
+}
+
+bool is_pipe(Stream stream)
+{
+	return stream == Stream::pipe || stream == Stream::nonblocking_pipe ||
+	       stream == Stream::broken_pipe;
+}
+
 // Runs in the child between fork and exec, so it only makes system calls.
 void redirect(Stream stream, int target, int pipe_end, const char *path)
 {
 	switch (stream) {
 	case Stream::pipe:
+	case Stream::nonblocking_pipe:
 	case Stream::broken_pipe:
 		dup2(pipe_end, target);
 		break;
@@ -109,19 +145,32 @@ Child::~Child()
 	close_fd(terminal);
 }
 
-std::string find_program(const std::string &name)
+TemporaryDirectory::TemporaryDirectory()
 {
-	const char *path = std::getenv("PATH");
-	std::string_view directories = path != nullptr ? path : "/usr/bin:/bin";
-	while (!directories.empty()) {
-		const auto colon = directories.find(':');
-		std::string candidate = std::string(directories.substr(0, colon)) + "/" + name;
-		if (access(candidate.c_str(), X_OK) == 0)
-			return candidate;
-		directories.remove_prefix(colon == std::string_view::npos ? directories.size()
-									  : colon + 1);
-	}
-	return {};
+	std::string pattern = ::testing::TempDir() + "wordpage-test-XXXXXX";
+	if (mkdtemp(pattern.data()) == nullptr)
+		fail("mkdtemp");
+	path = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory()
+{
+	std::error_code ignored;
+	std::filesystem::remove_all(path, ignored);
+}
+
+std::string read_file(const std::string &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const std::string &path, std::string_view content)
+{
+	std::ofstream out(path, std::ios::binary);
+	out.write(content.data(), static_cast<std::streamsize>(content.size()));
+	if (!out.flush())
+		throw std::runtime_error("cannot write " + path);
 }
 
 void start(Child &child, const std::string &path, const Launch &launch)
@@ -155,11 +204,15 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	int in[2] = {-1, -1};
 	int out[2] = {-1, -1};
 	int err[2] = {-1, -1};
-	const bool output_pipe =
-	    launch.output == Stream::pipe || launch.output == Stream::broken_pipe;
-	if ((launch.input == Stream::pipe && pipe2(in, O_CLOEXEC) == -1) ||
-	    (output_pipe && pipe2(out, O_CLOEXEC) == -1) || pipe2(err, O_CLOEXEC) == -1)
+	if ((is_pipe(launch.input) && pipe2(in, O_CLOEXEC) == -1) ||
+	    (is_pipe(launch.output) && pipe2(out, O_CLOEXEC) == -1) || pipe2(err, O_CLOEXEC) == -1)
 		fail("pipe");
+	if (launch.input == Stream::nonblocking_pipe)
+		make_nonblocking(in[0]);
+	if (launch.output == Stream::nonblocking_pipe) {
+		make_nonblocking(out[1]);
+		child.filler = fill(out[1]);
+	}
 	// Closing the only reader before the child exists leaves no race.
 	if (launch.output == Stream::broken_pipe)
 		close_fd(out[0]);
@@ -169,7 +222,7 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	if (pid == 0) {
 		// The test process ignores SIGPIPE; the program must get the default.
 		signal(SIGPIPE, SIG_DFL);
-		redirect(launch.input, 0, in[0], nullptr);
+		redirect(launch.input, 0, in[0], launch.input_path.c_str());
 		redirect(launch.output, 1, out[1], launch.output_path.c_str());
 		dup2(err[1], 2);
 		execve(path.c_str(), argv.data(), env);

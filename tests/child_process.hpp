@@ -10,9 +10,11 @@
 #include <vector>
 
 // Where one of the child's standard streams goes.
-// A broken pipe has no reader left; the terminal is a new pseudo-terminal
-// that takes both input and output.
-enum class Stream { pipe, closed, null, full, file, broken_pipe, terminal };
+// A broken pipe has no reader left.  A non-blocking pipe is non-blocking at
+// the child's end; as output it is full before the child starts, until the
+// test reads from it.  The terminal is a new pseudo-terminal that takes both
+// input and output.
+enum class Stream { pipe, nonblocking_pipe, closed, null, full, file, broken_pipe, terminal };
 
 struct Launch {
 	std::vector<std::string> arguments{};
@@ -20,7 +22,8 @@ struct Launch {
 	std::optional<std::vector<std::string>> environment{};
 	Stream input = Stream::pipe;
 	Stream output = Stream::pipe;
-	// The regular file that a file output goes to.
+	// The files that a file input comes from and a file output goes to.
+	std::string input_path{};
 	std::string output_path{};
 };
 
@@ -28,10 +31,11 @@ struct Launch {
 // killed and reaped, so that a failed test leaves nothing behind.
 struct Child {
 	pid_t pid = -1;
-	int input = -1;    // the write end of the child's standard input, or -1
-	int output = -1;   // the read end of its standard output, or -1
-	int error = -1;    // the read end of its standard error
-	int terminal = -1; // the terminal's controlling side, when it has one
+	int input = -1;         // the write end of the child's standard input, or -1
+	int output = -1;        // the read end of its standard output, or -1
+	std::size_t filler = 0; // bytes that filled a non-blocking output first
+	int error = -1;         // the read end of its standard error
+	int terminal = -1;      // the terminal's controlling side, when it has one
 	std::string out;
 	std::string err;
 	std::optional<int> status; // exit status, or 128 + signal
@@ -44,8 +48,21 @@ struct Child {
 
 inline constexpr std::chrono::milliseconds patience{10000};
 
-// The full path of a program found on PATH, or an empty string.
-std::string find_program(const std::string &name);
+// A fresh directory for one test's files, removed with all it holds.
+struct TemporaryDirectory {
+	std::string path;
+
+	TemporaryDirectory();
+	TemporaryDirectory(const TemporaryDirectory &) = delete;
+	TemporaryDirectory &operator=(const TemporaryDirectory &) = delete;
+	~TemporaryDirectory();
+};
+
+// The whole content of a file.
+std::string read_file(const std::string &path);
+
+// Writes content to a new file at path.
+void write_file(const std::string &path, std::string_view content);
 
 // Starts the program at path as launch says.
 void start(Child &child, const std::string &path, const Launch &launch);

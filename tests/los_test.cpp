@@ -1,6 +1,6 @@
-// Tests of the scaled draw over every source value in each of its uses.
+// Tests of the scaled draw over every generator value in each of its uses.
+#include "generator.hpp"
 #include "los.hpp"
-#include "source.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,13 @@ void PrintTo(const Use &use, std::ostream *out)
 	*out << "los(" << use.span << ", " << use.offset << ")";
 }
 
-class ScaledDraw : public ::testing::TestWithParam<Use>
+std::string use_name(const ::testing::TestParamInfo<Use> &test)
 {
-};
+	return "Span" + std::to_string(test.param.span) + "Offset" +
+	       std::to_string(test.param.offset);
+}
+
+constexpr Use program_uses[] = {{6, 3}, {100, 0}, {14, 0}, {5, 0}};
 
 // The definition of the draw: the value as a double divided by the top
 // value, times the span, plus the offset, truncated toward zero.
@@ -31,104 +35,110 @@ int by_floating_point(int value, Use use)
 }
 
 // The exact quotient, in wider integers so that nothing can overflow.
-int by_exact_integers(int value, Use use)
+int by_exact_integers(int value, int span)
 {
-	return static_cast<int>(std::int64_t{value} * use.span / 32767 + use.offset);
+	return static_cast<int>(std::int64_t{value} * span / 32767);
 }
 
-TEST_P(ScaledDraw, AgreesWithItsDefinitionForEverySourceValue)
+class ScaledDraw : public ::testing::TestWithParam<Use>
 {
-	const Use use = GetParam();
-	for (int value = 0; value <= source_max; ++value) {
-		ASSERT_EQ(scale_source_value(value, use.span, use.offset),
-			  by_floating_point(value, use))
-		    << value;
-		ASSERT_EQ(scale_source_value(value, use.span, use.offset),
-			  by_exact_integers(value, use))
-		    << value;
-	}
-}
+};
 
-TEST_P(ScaledDraw, OnlyTheTopValueReachesOffsetPlusSpan)
+TEST_P(ScaledDraw, AgreesWithItsDefinitionForEveryGeneratorValue)
 {
 	const Use use = GetParam();
-	EXPECT_EQ(scale_source_value(0, use.span, use.offset), use.offset);
-	EXPECT_EQ(scale_source_value(source_max, use.span, use.offset), use.offset + use.span);
-	// Truncation, not rounding: the value just below the top stays below.
-	EXPECT_EQ(scale_source_value(source_max - 1, use.span, use.offset),
-		  use.offset + use.span - 1);
-	for (int value = 0; value < source_max; ++value)
-		ASSERT_LT(scale_source_value(value, use.span, use.offset), use.offset + use.span)
+	for (int value = 0; value <= generator_max; ++value)
+		ASSERT_EQ(scale_value(value, use.span, use.offset), by_floating_point(value, use))
 		    << value;
 }
 
-TEST_P(ScaledDraw, EveryResultBelowTheTopIsReachedAboutEquallyOften)
+INSTANTIATE_TEST_SUITE_P(ProgramUses, ScaledDraw, ::testing::ValuesIn(program_uses), use_name);
+
+struct KnownDraw {
+	int value;
+	Use use;
+	int result;
+};
+
+void PrintTo(const KnownDraw &known, std::ostream *out)
 {
-	const Use use = GetParam();
-	std::vector<int> hits(static_cast<std::size_t>(use.span) + 1);
-	for (int value = 0; value <= source_max; ++value)
-		++hits[static_cast<std::size_t>(scale_source_value(value, use.span, use.offset) -
-						use.offset)];
-	const int share = 32767 / use.span;
-	for (int result = 0; result < use.span; ++result) {
-		EXPECT_GE(hits[static_cast<std::size_t>(result)], share) << result;
-		EXPECT_LE(hits[static_cast<std::size_t>(result)], share + 1) << result;
-	}
-	EXPECT_EQ(hits.back(), 1);
+	*out << known.value << " in los(" << known.use.span << ", " << known.use.offset << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramUses, ScaledDraw,
-			 ::testing::Values(Use{6, 3}, Use{100, 0}, Use{14, 0}, Use{5, 0}),
-			 [](const auto &test) {
-				 return "span" + std::to_string(test.param.span) + "offset" +
-					std::to_string(test.param.offset);
-			 });
-
-TEST(ScaledDraw, ExactQuotientsStayExact)
+class KnownAnswer : public ::testing::TestWithParam<KnownDraw>
 {
-	// Seven multiples of one seventh of the top value give the even results
-	// exactly; the value just below each gives one less.
-	for (int seventh = 1; seventh < 7; ++seventh) {
-		const int value = 32767 / 7 * seventh;
-		EXPECT_EQ(scale_source_value(value, 14, 0), 2 * seventh);
-		EXPECT_EQ(scale_source_value(value - 1, 14, 0), 2 * seventh - 1);
-	}
+};
+
+TEST_P(KnownAnswer, GivesTheResultWorkedOutByHand)
+{
+	const KnownDraw &known = GetParam();
+	EXPECT_EQ(scale_value(known.value, known.use.span, known.use.offset), known.result);
 }
 
-TEST(ScaledDraw, ClassSplitsTheSourceValuesAtItsGap)
+// The ends of each use: 0 gives the offset, only the top value gives the
+// offset plus the span, and the value just below the top stays below it,
+// although for los(6, 3) its exact quotient lies just under 9.  Then the
+// six exact multiples of one seventh of the top value in los(14, 0), each
+// beside the value just below it, which must give one less.
+INSTANTIATE_TEST_SUITE_P(Ends, KnownAnswer,
+			 ::testing::Values(KnownDraw{0, {6, 3}, 3}, KnownDraw{32766, {6, 3}, 8},
+					   KnownDraw{32767, {6, 3}, 9}, KnownDraw{0, {100, 0}, 0},
+					   KnownDraw{32766, {100, 0}, 99},
+					   KnownDraw{32767, {100, 0}, 100},
+					   KnownDraw{0, {14, 0}, 0}, KnownDraw{32766, {14, 0}, 13},
+					   KnownDraw{32767, {14, 0}, 14}, KnownDraw{0, {5, 0}, 0},
+					   KnownDraw{32766, {5, 0}, 4},
+					   KnownDraw{32767, {5, 0}, 5}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ExactQuotients, KnownAnswer,
+    ::testing::Values(KnownDraw{4681, {14, 0}, 2}, KnownDraw{4680, {14, 0}, 1},
+		      KnownDraw{9362, {14, 0}, 4}, KnownDraw{9361, {14, 0}, 3},
+		      KnownDraw{14043, {14, 0}, 6}, KnownDraw{14042, {14, 0}, 5},
+		      KnownDraw{18724, {14, 0}, 8}, KnownDraw{18723, {14, 0}, 7},
+		      KnownDraw{23405, {14, 0}, 10}, KnownDraw{23404, {14, 0}, 9},
+		      KnownDraw{28086, {14, 0}, 12}, KnownDraw{28085, {14, 0}, 11}));
+
+TEST(ScaledDraw, ClassSplitsTheGeneratorValuesAtItsGap)
 {
-	// At most 49 takes exactly the lower half of the values, 50 takes 328.
+	// At most 49 takes exactly the lower half of the values, 50 takes 328;
+	// a divisor of 32768 would leave the class 100 out altogether.
 	int low = 0;
 	int gap = 0;
-	for (int value = 0; value <= source_max; ++value) {
-		const int letter_class = scale_source_value(value, 100, 0);
+	int top = 0;
+	for (int value = 0; value <= generator_max; ++value) {
+		const int letter_class = scale_value(value, 100, 0);
 		low += letter_class <= 49 ? 1 : 0;
 		gap += letter_class == 50 ? 1 : 0;
+		top += letter_class == 100 ? 1 : 0;
 	}
 	EXPECT_EQ(low, 16384);
 	EXPECT_EQ(gap, 328);
+	EXPECT_EQ(top, 1);
 }
 
 TEST(ScaledDraw, IsExactForEverySpanUpTo128)
 {
+	// The reciprocal's promise, beyond the four spans the page uses.
 	for (int span = 1; span <= 128; ++span)
-		for (int value = 0; value <= source_max; ++value)
-			ASSERT_EQ(scale_source_value(value, span, 0),
-				  by_exact_integers(value, {span, 0}))
+		for (int value = 0; value <= generator_max; ++value)
+			ASSERT_EQ(scale_value(value, span, 0), by_exact_integers(value, span))
 			    << value << " * " << span;
 }
 
-TEST(Los, TakesExactlyOneSourceValuePerCall)
+class Los : public ::testing::TestWithParam<Use>
 {
-	for (const Use use : {Use{6, 3}, Use{100, 0}, Use{14, 0}, Use{5, 0}}) {
-		seed_source(99);
-		const int first = next_source_value();
-		const int second = next_source_value();
-		seed_source(99);
-		EXPECT_EQ(los(use.span, use.offset),
-			  scale_source_value(first, use.span, use.offset));
-		EXPECT_EQ(next_source_value(), second);
-	}
+};
+
+TEST_P(Los, TakesExactlyOneGeneratorValuePerCall)
+{
+	// Seed 99 gives 28592 and then 6333.
+	const Use use = GetParam();
+	Generator generator = seeded_generator(99);
+	EXPECT_EQ(los(generator, use.span, use.offset), scale_value(28592, use.span, use.offset));
+	EXPECT_EQ(next_value(generator), 6333);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramUses, Los, ::testing::ValuesIn(program_uses), use_name);
 
 } // namespace

@@ -1,34 +1,46 @@
 // Tests of the program as its users run it: through pipes, files and a terminal.
 #include "child_process.hpp"
+#include "generator.hpp"
 #include "los.hpp"
 #include "page.hpp"
-#include "source.hpp"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
 
 const std::string program = WORDPAGE_PROGRAM;
+const std::string shell = WORDPAGE_SHELL;
+const std::string strace = WORDPAGE_STRACE;
 
 using namespace std::chrono_literals;
 
 // Long enough for a program that wrongly ended to have been seen ending.
 constexpr auto settle = 300ms;
+// A program that ends "at once" is done well within this, even sanitized.
+constexpr auto at_once = 2000ms;
+
+std::size_t blanks(std::string_view text)
+{
+	return static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));
+}
 
 bool holds_whole_page(const Child &child)
 {
-	return std::count(child.out.begin(), child.out.end(), ' ') >= 500;
+	return blanks(child.out) >= 500;
 }
 
 // Each table of cases names its cases: a failure and a test's name say
@@ -47,9 +59,22 @@ const auto by_name = [](const auto &test) { return std::string(test.param.name);
 
 std::string page_of_second(std::time_t second)
 {
-	seed_source(static_cast<unsigned>(second));
-	const Page page = make_page(los);
+	Generator generator = seeded_generator(static_cast<std::uint32_t>(second));
+	const Page page =
+	    make_page([&generator](int span, int offset) { return los(generator, span, offset); });
 	return std::string(page.text());
+}
+
+// Whether text is the page of a second from first to last: a run that
+// straddles a second boundary may have started in either.
+::testing::AssertionResult is_page_of_a_second(std::string_view text, std::time_t first,
+					       std::time_t last)
+{
+	for (std::time_t second = first; second <= last; ++second)
+		if (text == page_of_second(second))
+			return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure()
+	       << "not the page of any second from " << first << " to " << last << ": " << text;
 }
 
 TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)
@@ -59,7 +84,7 @@ TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)
 	ASSERT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
 	const std::string &out = child.out;
-	EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 500);
+	EXPECT_EQ(blanks(out), 500U);
 	ASSERT_FALSE(out.empty());
 	EXPECT_EQ(out.back(), ' ');
 	EXPECT_EQ(out.find_first_not_of("bcdghklmnprstw aeiou"), std::string::npos) << out;
@@ -75,33 +100,28 @@ struct Variation {
 	Launch launch;
 };
 
-class SameSecond : public ::testing::TestWithParam<Variation>
+class PageOfTheSecond : public ::testing::TestWithParam<Variation>
 {
 };
 
 // The page depends on the second a run starts in and on nothing else: not on
-// arguments, not on the environment, not on another run.
-TEST_P(SameSecond, PrintsThePageOfTheSecondItStartedIn)
+// arguments and not on the environment.  Two runs in one second therefore
+// print the same page.
+TEST_P(PageOfTheSecond, IsWhatTheProgramPrints)
 {
 	Launch launch = GetParam().launch;
 	launch.input = Stream::null;
-	// A run that straddles a second boundary proves nothing; try again.
-	for (int attempt = 0; attempt < 10; ++attempt) {
-		const std::time_t before = std::time(nullptr);
-		Child child;
-		run(child, program, launch);
-		if (std::time(nullptr) != before)
-			continue;
-		ASSERT_EQ(child.status, 0);
-		EXPECT_EQ(child.err, "");
-		EXPECT_EQ(child.out, page_of_second(before));
-		return;
-	}
-	FAIL() << "no run stayed within one second";
+	const std::time_t before = std::time(nullptr);
+	Child child;
+	run(child, program, launch);
+	const std::time_t after = std::time(nullptr);
+	ASSERT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+	EXPECT_TRUE(is_page_of_a_second(child.out, before, after));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Variations, SameSecond,
+    Variations, PageOfTheSecond,
     ::testing::Values(
 	Variation{"Plain", {}},
 	Variation{"WithArguments", {.arguments = {"-h", "--version", "page.txt", "-", ""}}},
@@ -113,35 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
 						     "POSIXLY_CORRECT=1", "HOME=/nonexistent"}}}),
     by_name);
 
-TEST(Program, TwoRunsInTheSameSecondPrintTheSamePage)
-{
-	for (int attempt = 0; attempt < 10; ++attempt) {
-		const std::time_t before = std::time(nullptr);
-		Child first;
-		Child second;
-		run(first, program, {.input = Stream::null});
-		run(second, program, {.input = Stream::null});
-		if (std::time(nullptr) != before)
-			continue;
-		ASSERT_TRUE(holds_whole_page(first));
-		EXPECT_EQ(first.out, second.out);
-		return;
-	}
-	FAIL() << "no two runs stayed within one second";
-}
-
-TEST(Program, WholePageCanBeReadBeforeAnyKeyIsSent)
-{
-	Child child;
-	start(child, program, {});
-	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
-	EXPECT_TRUE(still_running_after(child, settle));
-	ASSERT_TRUE(send(child, "q"));
-	ASSERT_TRUE(wait_for_exit(child));
-	EXPECT_EQ(child.status, 0);
-	EXPECT_EQ(std::count(child.out.begin(), child.out.end(), ' '), 500);
-}
-
 struct Input {
 	const char *name;
 	std::string bytes;
@@ -152,12 +143,14 @@ class Wait : public ::testing::TestWithParam<Input>
 {
 };
 
+// The whole page is there before anything is sent; then only a byte that is
+// not white space ends the wait.
 TEST_P(Wait, EndsAtTheFirstNonBlankByteOrAtTheEndOfInput)
 {
 	const Input &input = GetParam();
 	Child child;
 	start(child, program, {});
-	ASSERT_TRUE(read_until(child, holds_whole_page));
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	ASSERT_TRUE(send(child, input.bytes));
 	if (!input.ends_the_wait) {
 		EXPECT_TRUE(still_running_after(child, settle)) << "blank input ended the wait";
@@ -166,6 +159,7 @@ TEST_P(Wait, EndsAtTheFirstNonBlankByteOrAtTheEndOfInput)
 	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
 	EXPECT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
+	EXPECT_EQ(blanks(child.out), 500U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Wait,
@@ -179,16 +173,126 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Wait,
 					   Input{"Escape", "\x1b", true}),
 			 by_name);
 
-TEST(Program, ClosedOrEmptyInputEndsTheWaitAtOnce)
+struct EndOfInput {
+	const char *name;
+	Launch launch;
+};
+
+class EndOfInputOrError : public ::testing::TestWithParam<EndOfInput>
 {
-	for (const Stream input : {Stream::closed, Stream::null, Stream::pipe}) {
-		Child child;
-		run(child, program, {.input = input});
-		ASSERT_TRUE(child.status.has_value()) << "still waiting";
-		EXPECT_EQ(child.status, 0);
-		EXPECT_TRUE(holds_whole_page(child));
-		EXPECT_EQ(child.err, "");
+};
+
+TEST_P(EndOfInputOrError, EndsTheWaitAtOnce)
+{
+	Child child;
+	start(child, program, GetParam().launch);
+	close_input(child);
+	ASSERT_TRUE(wait_for_exit(child, at_once)) << "still waiting";
+	EXPECT_EQ(child.status, 0);
+	EXPECT_TRUE(holds_whole_page(child));
+	EXPECT_EQ(child.err, "");
+}
+
+// A directory cannot be read; that ends the wait as the end of input does.
+INSTANTIATE_TEST_SUITE_P(Inputs, EndOfInputOrError,
+			 ::testing::Values(EndOfInput{"Closed", {.input = Stream::closed}},
+					   EndOfInput{"Null", {.input = Stream::null}},
+					   EndOfInput{"EmptyPipe", {.input = Stream::pipe}},
+					   EndOfInput{"Directory",
+						      {.input = Stream::file, .input_path = "/"}}),
+			 by_name);
+
+struct Leftover {
+	const char *name;
+	Stream input;
+	// A shell script that runs the program as $0, then reads on.
+	std::string script;
+	// Sent through a pipe or the terminal, or the content of a file input.
+	std::string bytes;
+	std::string expected;
+};
+
+class RestOfInput : public ::testing::TestWithParam<Leftover>
+{
+};
+
+// The wait takes the key and no more, so whatever reads the same input next
+// gets the rest; a terminal gives up the line that holds the key.
+TEST_P(RestOfInput, StaysForTheNextReader)
+{
+	const Leftover &leftover = GetParam();
+	const TemporaryDirectory directory;
+	Launch launch{.arguments = {"-c", leftover.script, program}, .input = leftover.input};
+	if (leftover.input == Stream::terminal)
+		launch.output = Stream::terminal;
+	if (leftover.input == Stream::file) {
+		launch.input_path = directory.path + "/input";
+		write_file(launch.input_path, leftover.bytes);
 	}
+	Child child;
+	start(child, shell, launch);
+	if (leftover.input == Stream::terminal) {
+		ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+		ASSERT_TRUE(send(child, leftover.bytes));
+	} else if (leftover.input == Stream::pipe) {
+		ASSERT_TRUE(send(child, leftover.bytes));
+		close_input(child);
+	}
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	if (leftover.input == Stream::terminal)
+		EXPECT_TRUE(child.out.ends_with(leftover.expected)) << child.out;
+	else
+		EXPECT_EQ(child.out, leftover.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RestOfInput,
+    ::testing::Values(
+	Leftover{"Pipe", Stream::pipe, R"("$0" >/dev/null; cat)",
+		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
+	Leftover{"RegularFile", Stream::file, R"("$0" >/dev/null; cat)",
+		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
+	Leftover{"HereDocument", Stream::null,
+		 "{ \"$0\" >/dev/null; read -r line; printf '[%s]' \"$line\"; } <<EOF\n"
+		 "\n\t x rest of line\nnext line\nEOF\n",
+		 "", "[rest of line]"},
+	Leftover{"Terminal", Stream::terminal, R"("$0"; read -r line; printf '[%s]' "$line")",
+		 "  x rest of line\rnext line\r", "[next line]"}),
+    by_name);
+
+TEST(Program, NonBlockingInputWithNothingYetKeepsWaitingForTheKey)
+{
+	Child child;
+	start(child, program, {.input = Stream::nonblocking_pipe});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle))
+	    << "an input with nothing yet ended the wait";
+	ASSERT_TRUE(send(child, "k"));
+	ASSERT_TRUE(wait_for_exit(child)) << "the key did not end the wait";
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+}
+
+TEST(Program, NonBlockingFullOutputGetsTheWholePageOnceDrained)
+{
+	const std::time_t before = std::time(nullptr);
+	Child child;
+	start(child, program, {.input = Stream::null, .output = Stream::nonblocking_pipe});
+	ASSERT_GT(child.filler, 0U);
+	// The program meets the full pipe, then the reader takes a block at a
+	// time, slowly.
+	std::this_thread::sleep_for(100ms);
+	for (int slice = 0; slice < 1000 && read_some(child, 20ms); ++slice)
+		std::this_thread::sleep_for(5ms);
+	ASSERT_TRUE(wait_for_exit(child));
+	const std::time_t after = std::time(nullptr);
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+	ASSERT_GE(child.out.size(), child.filler);
+	EXPECT_EQ(child.out.find_first_not_of('.'), child.filler);
+	EXPECT_TRUE(
+	    is_page_of_a_second(std::string_view(child.out).substr(child.filler), before, after));
 }
 
 TEST(Program, TerminalShowsThePageBeforeTheWaitAndOnlyALineWithALetterEndsIt)
@@ -196,7 +300,7 @@ TEST(Program, TerminalShowsThePageBeforeTheWaitAndOnlyALineWithALetterEndsIt)
 	Child child;
 	start(child, program, {.input = Stream::terminal, .output = Stream::terminal});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
-	EXPECT_EQ(std::count(child.out.begin(), child.out.end(), ' '), 500);
+	EXPECT_EQ(blanks(child.out), 500U);
 	EXPECT_EQ(child.out.back(), ' ');
 	EXPECT_TRUE(still_running_after(child, settle));
 	// The terminal hands over a line at a time, so a key needs its Enter.
@@ -256,16 +360,25 @@ class OneWrite : public ::testing::TestWithParam<Destination>
 {
 };
 
+// Whether strace can trace a child here; a container may forbid it.
+bool tracing_is_permitted()
+{
+	Child child;
+	run(child, strace, {.arguments = {"-qq", "-o", "/dev/null", shell, "-c", ":"}});
+	return child.status == 0;
+}
+
 // The page reaches the system in one call, whatever standard output is, so
 // that a reader never sees part of it.
 TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 {
-	const std::string strace = find_program("strace");
 	if (strace.empty())
 		GTEST_SKIP() << "strace is not installed";
-	const std::string directory = ::testing::TempDir();
-	const std::string log = directory + "wordpage-strace-" + GetParam().name + ".log";
-	const std::string file = directory + "wordpage-page-" + GetParam().name + ".txt";
+	if (!tracing_is_permitted())
+		GTEST_SKIP() << "tracing is not permitted here";
+	const TemporaryDirectory directory;
+	const std::string log = directory.path + "/strace.log";
+	const std::string file = directory.path + "/page.txt";
 	const Stream output = GetParam().output;
 	// A leak checker cannot work under a tracer; the sanitized build has one.
 	Launch launch{.arguments = {"-qq", "-o", log, "-e", "trace=write,writev", "-E",
@@ -282,20 +395,16 @@ TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 	ASSERT_TRUE(wait_for_exit(child));
 	ASSERT_EQ(child.status, 0) << child.err;
 
-	std::string page = child.out;
-	if (output == Stream::file) {
-		std::ifstream in(file, std::ios::binary);
-		page.assign(std::istreambuf_iterator<char>(in), {});
-	}
+	const std::string page = output == Stream::file ? read_file(file) : child.out;
 	// Keep only the page: a terminal echoes what the test typed.
-	std::size_t blanks = 0;
+	std::size_t seen = 0;
 	std::size_t length = 0;
-	while (length < page.size() && blanks < 500)
-		blanks += page[length++] == ' ' ? 1U : 0U;
-	ASSERT_EQ(blanks, 500U);
+	while (length < page.size() && seen < 500)
+		seen += page[length++] == ' ' ? 1U : 0U;
+	ASSERT_EQ(seen, 500U);
 
-	std::ifstream trace(log);
 	std::vector<std::string> writes;
+	std::istringstream trace(read_file(log));
 	for (std::string line; std::getline(trace, line);)
 		if (line.starts_with("write(1,") || line.starts_with("writev(1,"))
 			writes.push_back(line);

@@ -1,11 +1,13 @@
-// Tests of the page: what scripted source values make of it, and its shape.
+// Tests of the page: what scripted generator values make of it, and its shape.
+#include "generator.hpp"
+#include "known_pages.hpp"
 #include "los.hpp"
 #include "page.hpp"
-#include "source.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +22,7 @@ constexpr Call letter_class{100, 0};
 constexpr Call consonant{14, 0};
 constexpr Call vowel{5, 0};
 
-// Hands out scripted source values, then zeros, and records each draw.
+// Hands out scripted generator values, then zeros, and records each draw.
 // Zeros make every later word "bbb", so a script's effect is easy to see.
 struct ScriptedDraw {
 	std::vector<int> values;
@@ -31,14 +33,23 @@ struct ScriptedDraw {
 		const std::size_t next = calls.size();
 		calls.emplace_back(span, offset);
 		const int value = next < values.size() ? values[next] : 0;
-		return scale_source_value(value, span, offset);
+		return scale_value(value, span, offset);
 	}
 };
 
-// Source values that give particular results.
+// The page that a generator seeded with seed gives.
+std::string page_of_seed(std::uint32_t seed)
+{
+	Generator generator = seeded_generator(seed);
+	const Page page =
+	    make_page([&generator](int span, int offset) { return los(generator, span, offset); });
+	return std::string(page.text());
+}
+
+// Generator values that give particular results.
 constexpr int three_positions = 0;    // 0 * 6 / 32767 + 3
 constexpr int class_fifty = 16384;    // 1638400 / 32767 = 50.0015
-constexpr int top = source_max;       // 9 positions, class 100, index 14 or 5
+constexpr int top = generator_max;    // 9 positions, class 100, index 14 or 5
 constexpr int index_thirteen = 32766; // 13.9996 for 14 consonants
 constexpr int index_two = 16383;      // 2.4999 for 5 vowels
 
@@ -118,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Page, AWordOfNPositionsWithZFiftiesTakesOnePlusTwoNMinusZValues)
 {
 	for (int positions = 3; positions <= 9; ++positions) {
-		// The smallest source value that gives this many positions.
+		// The smallest generator value that gives this many positions.
 		int length_value = 0;
-		while (scale_source_value(length_value, 6, 3) < positions)
+		while (scale_value(length_value, 6, 3) < positions)
 			++length_value;
 		for (int fifties = 0; fifties <= positions; ++fifties) {
 			ScriptedDraw draw{{length_value}, {}};
@@ -144,7 +155,7 @@ TEST(Page, LongestPageFillsItsRoomExactly)
 {
 	// The top value everywhere: nine vowels per word, each the last, "u".
 	const Page page =
-	    make_page([](int span, int offset) { return scale_source_value(top, span, offset); });
+	    make_page([](int span, int offset) { return scale_value(top, span, offset); });
 	const std::string_view text = page.text();
 	std::string expected;
 	for (int word = 0; word < word_count; ++word)
@@ -156,10 +167,8 @@ TEST(Page, LongestPageFillsItsRoomExactly)
 TEST(Page, PagesFromTheSourceHaveTheirShape)
 {
 	const std::string letters = "bcdghklmnprstwaeiou";
-	for (unsigned seed = 0; seed < 2000; ++seed) {
-		seed_source(seed * 2654435761U);
-		const Page page = make_page(los);
-		const std::string_view text = page.text();
+	for (std::uint32_t seed = 0; seed < 2000; ++seed) {
+		const std::string text = page_of_seed(seed * 2654435761U);
 		ASSERT_EQ(std::count(text.begin(), text.end(), ' '), word_count) << seed;
 		ASSERT_EQ(text.back(), ' ') << seed;
 		std::size_t word_start = 0;
@@ -178,12 +187,12 @@ TEST(Page, PagesFromTheSourceHaveTheirShape)
 // The page as its definition states it, in the plainest form: a
 // floating-point draw, a growing string, two separate tests on the class,
 // and the last entry for an index one past a table.
-std::string page_as_defined(unsigned seed)
+std::string page_as_defined(std::uint32_t seed)
 {
-	seed_source(seed);
-	const auto draw = [](int span, int offset) {
-		return static_cast<int>(static_cast<double>(next_source_value()) / 32767.0 * span +
-					offset);
+	Generator generator = seeded_generator(seed);
+	const auto draw = [&generator](int span, int offset) {
+		return static_cast<int>(
+		    static_cast<double>(next_value(generator)) / 32767.0 * span + offset);
 	};
 	const std::vector<std::string> consonants{"b", "c", "d", "g", "h", "k", "l",
 						  "m", "n", "p", "r", "s", "t", "w"};
@@ -206,14 +215,14 @@ std::string page_as_defined(unsigned seed)
 
 TEST(Page, MatchesItsDefinitionForEverySeedTried)
 {
-	// Thousands of pages draw the top source value hundreds of times, so
+	// Thousands of pages draw the top generator value hundreds of times, so
 	// the rare paths are taken as well as the common ones.
-	for (unsigned seed = 0; seed < 1000; ++seed) {
-		for (const unsigned chosen : {seed, 1766400000U + seed, 0xffffffffU - seed}) {
-			seed_source(chosen);
-			const Page page = make_page(los);
-			ASSERT_EQ(page.text(), page_as_defined(chosen)) << "seed " << chosen;
-		}
+	for (std::uint32_t seed = 0; seed < 1000; ++seed) {
+		for (const std::uint32_t chosen : {seed, 1766400000U + seed, 0xffffffffU - seed})
+			// One assertion per page, so that a failure names its seed.
+			// cppcheck-suppress useStlAlgorithm
+			ASSERT_EQ(page_of_seed(chosen), page_as_defined(chosen))
+			    << "seed " << chosen;
 	}
 }
 
@@ -224,10 +233,8 @@ TEST(Page, LettersFollowTheTableShares)
 	long consonants = 0;
 	long vowels = 0;
 	std::string seen;
-	for (unsigned seed = 0; seed < 200; ++seed) {
-		seed_source(seed);
-		const Page page = make_page(los);
-		for (const char letter : page.text()) {
+	for (std::uint32_t seed = 0; seed < 200; ++seed) {
+		for (const char letter : page_of_seed(seed)) {
 			if (letter == ' ')
 				continue;
 			(std::string_view("aeiou").find(letter) == std::string_view::npos
@@ -241,6 +248,14 @@ TEST(Page, LettersFollowTheTableShares)
 	    static_cast<double>(vowels) / static_cast<double>(consonants + vowels);
 	EXPECT_NEAR(vowel_share, (16384.0 - 328.0) / (32768.0 - 328.0), 0.01);
 	EXPECT_EQ(seen.size(), 19U);
+}
+
+TEST(Page, IsTheKnownPageForEachKnownSeed)
+{
+	// Literal pages: a compiler, a platform or an optimisation that drifts
+	// by one byte from them fails here.
+	for (const KnownPage &known : known_pages)
+		EXPECT_EQ(page_of_seed(known.seed), known.text) << "seed " << known.seed;
 }
 
 } // namespace

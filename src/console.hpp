@@ -1,0 +1,20 @@
+// The page's way out and the key's way in, on the program's file descriptors.
+#pragma once
+
+#include <string_view>
+
+// Writes all of text to fd, in one call wherever fd takes it whole.  A
+// non-blocking fd that is full is waited on, and an interrupted call is
+// resumed, so that only a real failure stops the text short.  Returns 0, or
+// the error number of the failure.
+int write_all(int fd, std::string_view text);
+
+// Reports on standard error, in one line, that the page could not be written.
+void report_write_error(int error);
+
+// Reads fd until a byte that is not white space, the end of input or a read
+// error, and leaves what follows the key for the next reader: from a pipe it
+// takes one byte at a time, from a regular file it moves the offset back to
+// just after the key, and from a terminal it takes the line that holds the
+// key, as the terminal hands it over.  A non-blocking fd is waited on.
+void wait_for_key(int fd);

@@ -1,0 +1,65 @@
+// Tests of the random generator: its published sequence and its seeding.
+#include "generator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+std::vector<int> first_values(Generator generator, int count)
+{
+	std::vector<int> values;
+	values.reserve(static_cast<std::size_t>(count));
+	for (int i = 0; i < count; ++i)
+		values.push_back(next_value(generator));
+	return values;
+}
+
+struct KnownSequence {
+	std::uint32_t seed;
+	std::vector<int> values;
+};
+
+void PrintTo(const KnownSequence &known, std::ostream *out)
+{
+	*out << "seed " << known.seed;
+}
+
+class KnownSeed : public ::testing::TestWithParam<KnownSequence>
+{
+};
+
+// Seed 1 gives the sequence published with the C standard's portable
+// example; the largest seed must wrap, not be cut short on the way in.
+TEST_P(KnownSeed, GivesTheKnownSequenceForItsSeed)
+{
+	EXPECT_EQ(first_values(seeded_generator(GetParam().seed), 10), GetParam().values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, KnownSeed,
+    ::testing::Values(
+	KnownSequence{1, {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086}},
+	KnownSequence{0, {0, 21468, 9988, 22117, 3498, 16927, 16045, 19741, 12122, 8410}},
+	KnownSequence{0xffffffffU,
+		      {15929, 4409, 9862, 26718, 8713, 28226, 9080, 32063, 8032, 12734}},
+	KnownSequence{1766400000U,
+		      {23522, 16410, 27447, 23328, 21783, 1055, 8827, 12906, 4337, 21180}}),
+    [](const auto &test) { return "Seed" + std::to_string(test.param.seed); });
+
+TEST(Generator, EachCopyKeepsItsOwnState)
+{
+	// Two generators share nothing: drawing from one leaves the other
+	// where it was.
+	Generator drawn = seeded_generator(42);
+	const Generator kept = drawn;
+	const std::vector<int> first = first_values(drawn, 3);
+	next_value(drawn);
+	EXPECT_EQ(first_values(kept, 3), first);
+	EXPECT_NE(drawn.state, kept.state);
+}
+
+} // namespace
