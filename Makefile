@@ -3,50 +3,42 @@
 .PHONY: all release run test bench install package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
+# Each workflow configures, builds on every processor and tests or packages.
+WORKFLOW = CMAKE_BUILD_PARALLEL_LEVEL=$$(getconf _NPROCESSORS_ONLN) cmake --workflow --preset
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
+SCRIPTS = .ci/run bench/*.sh tests/*.sh
 
 all: release
 
 release:
-	cmake --preset release
-	cmake --build --preset release --parallel
+	$(WORKFLOW) release
 
 run: release
 	./build/release/wordpage
 
 test:
-	cmake --preset dev
-	cmake --build --preset dev --parallel
-	ctest --preset dev
+	$(WORKFLOW) dev
 
 # The static release build and the dynamic package build, each beside a
 # minimal program built and linked the same way.
-bench:
-	cmake --preset release
-	cmake --build --preset release --parallel --target bench_programs
-	cmake --preset package
-	cmake --build --preset package --parallel --target wordpage minimal whole_run
+bench: release package
+	cmake --build build/release --parallel --target bench_programs
+	cmake --build build/package --parallel --target minimal whole_run
 	bench/report.sh build/release build/package
 
 install: release
-	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
 package:
-	cmake --preset package
-	cmake --build --preset package --parallel
-	cpack --preset package
+	$(WORKFLOW) package
 
 sanitize:
-	cmake --preset asan
-	cmake --build --preset asan --parallel
-	ctest --preset asan
+	$(WORKFLOW) asan
 
 clang:
-	cmake --preset clang
-	cmake --build --preset clang --parallel
-	ctest --preset clang
+	$(WORKFLOW) clang
 
 # cppcheck cannot see test parameters used inside the test macros, so it
 # takes their members for unused.
@@ -58,6 +50,7 @@ lint:
 		--enable=warning,style,performance,portability --inline-suppr --library=googletest \
 		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \
 		-I src src tests bench
+	shellcheck $(SCRIPTS)
 
 # The second run checks the path of a failed write, which must end in status 1.
 memcheck:

@@ -82,7 +82,8 @@ void report_write_error(int error)
 				  iovec{reason, std::strlen(reason)},
 				  iovec{const_cast<char *>("\n"), 1}};
 	// Nothing is left to tell of a report that fails.
-	static_cast<void>(writev(STDERR_FILENO, line.data(), static_cast<int>(line.size())));
+	const ssize_t written = writev(STDERR_FILENO, line.data(), static_cast<int>(line.size()));
+	static_cast<void>(written);
 }
 
 void wait_for_key(int fd)

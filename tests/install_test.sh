@@ -1,23 +1,31 @@
 #!/bin/sh
-# Installing puts the program and its manual page in place, under a prefix
-# and under a staging directory, and the installed program runs.
+# Installing puts the stripped program, its manual page and its licence in
+# place, under a prefix and under a staging directory, and the installed
+# program runs.
 set -eu
-build=$1
+cmake=$1
+build=$2
+nm=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "$*"; exit 1; }
 
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+"$cmake" --install "$build" --strip --prefix "$scratch/prefix" >/dev/null
 program=$scratch/prefix/bin/wordpage
 manual=$scratch/prefix/share/man/man1/wordpage.1
 [ -x "$program" ] || fail "no program at $program"
 [ -f "$manual" ] || fail "no manual page at $manual"
+[ -f "$scratch/prefix/share/doc/wordpage/LICENSE" ] || fail "no licence"
 [ "$(stat -c %a "$manual")" = 644 ] || fail "manual page mode is $(stat -c %a "$manual")"
+# A stripped program has no symbol table left to list.
+if "$nm" "$program" 2>/dev/null | grep -q .; then
+	fail "the installed program is not stripped"
+fi
 
 blanks=$("$program" </dev/null | tr -cd ' ' | wc -c)
 [ "$blanks" -eq 500 ] || fail "installed program printed $blanks blanks"
 
-DESTDIR=$scratch/stage cmake --install "$build" --prefix /opt/wordpage >/dev/null
+DESTDIR=$scratch/stage "$cmake" --install "$build" --prefix /opt/wordpage >/dev/null
 [ -x "$scratch/stage/opt/wordpage/bin/wordpage" ] || fail "DESTDIR was not honoured"
 [ -f "$scratch/stage/opt/wordpage/share/man/man1/wordpage.1" ] || fail "DESTDIR was not honoured for the manual"

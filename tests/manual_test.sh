@@ -1,17 +1,34 @@
 #!/bin/sh
-# The manual page renders without a single warning.
+# Checks the built manual page: "content" that it states the version and has
+# every section a reader looks for; "groff" and "mandoc" that the checker
+# named finds nothing to warn of.  An empty checker path means it is not
+# installed, and the check is skipped.
 set -eu
-manual=$1
-if ! command -v groff >/dev/null 2>&1; then
-	echo "groff is not installed"
+check=$1
+manual=$2
+tool=${3-}
+
+case $check in
+content)
+	version=$tool
+	grep -q "^\.TH WORDPAGE 1 [0-9-]* \"wordpage $version\"" "$manual" ||
+		{ echo "the title line does not state version $version"; exit 1; }
+	for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES NOTES "SEE ALSO" AUTHORS; do
+		grep -q "^\.SH \"*$section\"*\$" "$manual" || { echo "no $section section"; exit 1; }
+	done
+	grep -q "ISC licence" "$manual" || { echo "the licence is not named"; exit 1; }
+	exit 0
+	;;
+groff) set -- -man -ww -z "$manual" ;;
+mandoc) set -- -Tlint -Wall "$manual" ;;
+*) echo "unknown check $check"; exit 2 ;;
+esac
+if [ -z "$tool" ]; then
+	echo "$check is not installed"
 	exit 77
 fi
-warnings=$(groff -man -ww -z "$manual" 2>&1)
+warnings=$("$tool" "$@" 2>&1) || true
 if [ -n "$warnings" ]; then
 	printf '%s\n' "$warnings"
 	exit 1
 fi
-# Every section a reader looks for is there.
-for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES NOTES; do
-	grep -q "^\.SH \"*$section\"*\$" "$manual" || { echo "no $section section"; exit 1; }
-done
