@@ -1,6 +1,6 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test bench install package sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross bench install package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
 # Each workflow configures, builds on every processor and tests or packages.
@@ -9,6 +9,9 @@ VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirec
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
 SCRIPTS = .ci/run bench/*.sh tests/*.sh
+# Each is built by its cross compiler and tested under its emulator.
+CROSS = i686-linux aarch64-linux s390x-linux windows
+WINDOWS_COMPILER = x86_64-w64-mingw32-g++-posix
 
 all: release
 
@@ -21,6 +24,13 @@ run: release
 test:
 	$(WORKFLOW) dev
 
+# Every test, run against the optimised, static program that is shipped.
+release-test:
+	$(WORKFLOW) release-test
+
+cross:
+	for target in $(CROSS); do $(WORKFLOW) "$$target" || exit 1; done
+
 # The static release build and the dynamic package build, each beside a
 # minimal program built and linked the same way.
 bench: release package
@@ -31,8 +41,14 @@ bench: release package
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
+# The Debian package, and the Windows archive where MinGW-w64 is installed.
 package:
 	$(WORKFLOW) package
+	if command -v $(WINDOWS_COMPILER) >/dev/null 2>&1; then \
+		$(WORKFLOW) windows-package; \
+	else \
+		echo "$(WINDOWS_COMPILER) is not installed: no Windows archive"; \
+	fi
 
 sanitize:
 	$(WORKFLOW) asan
@@ -40,12 +56,15 @@ sanitize:
 clang:
 	$(WORKFLOW) clang
 
-# cppcheck cannot see test parameters used inside the test macros, so it
-# takes their members for unused.
+# clang-tidy needs the Windows headers for the Windows console, which the
+# cross build checks with its warnings as errors.  cppcheck cannot see test
+# parameters used inside the test macros, so it takes their members for
+# unused.
 lint:
 	cmake --preset dev
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/*.cpp tests/*.cpp bench/*.cpp
+	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console_posix.cpp \
+		tests/*.cpp bench/*.cpp
 	cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
 		--enable=warning,style,performance,portability --inline-suppr --library=googletest \
 		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \

@@ -3,6 +3,12 @@
 
 #include <string_view>
 
+// The descriptors of standard input, output and error, the same on every
+// system the program builds on.
+inline constexpr int standard_input = 0;
+inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
+
 // Writes all of text to fd, in one call wherever fd takes it whole.  A
 // non-blocking fd that is full is waited on, and an interrupted call is
 // resumed, so that only a real failure stops the text short.  Returns 0, or
@@ -16,5 +22,6 @@ void report_write_error(int error);
 // error, and leaves what follows the key for the next reader: from a pipe it
 // takes one byte at a time, from a regular file it moves the offset back to
 // just after the key, and from a terminal it takes the line that holds the
-// key, as the terminal hands it over.  A non-blocking fd is waited on.
+// key, as the terminal hands it over.  A non-blocking fd is waited on where
+// the system has them.
 void wait_for_key(int fd);

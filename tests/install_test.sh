@@ -1,18 +1,20 @@
 #!/bin/sh
 # Installing puts the stripped program, its manual page and its licence in
 # place, under a prefix and under a staging directory, and the installed
-# program runs.
+# program runs, under the emulator if one follows the program's file name.
 set -eu
 cmake=$1
 build=$2
 nm=$3
+name=$4
+shift 4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "$*"; exit 1; }
 
 "$cmake" --install "$build" --strip --prefix "$scratch/prefix" >/dev/null
-program=$scratch/prefix/bin/wordpage
+program=$scratch/prefix/bin/$name
 manual=$scratch/prefix/share/man/man1/wordpage.1
 [ -x "$program" ] || fail "no program at $program"
 [ -f "$manual" ] || fail "no manual page at $manual"
@@ -23,9 +25,9 @@ if "$nm" "$program" 2>/dev/null | grep -q .; then
 	fail "the installed program is not stripped"
 fi
 
-blanks=$("$program" </dev/null | tr -cd ' ' | wc -c)
+blanks=$("$@" "$program" </dev/null | tr -cd ' ' | wc -c)
 [ "$blanks" -eq 500 ] || fail "installed program printed $blanks blanks"
 
 DESTDIR=$scratch/stage "$cmake" --install "$build" --prefix /opt/wordpage >/dev/null
-[ -x "$scratch/stage/opt/wordpage/bin/wordpage" ] || fail "DESTDIR was not honoured"
+[ -x "$scratch/stage/opt/wordpage/bin/$name" ] || fail "DESTDIR was not honoured"
 [ -f "$scratch/stage/opt/wordpage/share/man/man1/wordpage.1" ] || fail "DESTDIR was not honoured for the manual"

@@ -3,6 +3,7 @@
 #include "generator.hpp"
 #include "los.hpp"
 #include "page.hpp"
+#include "program_command.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@
 namespace
 {
 
-const std::string program = WORDPAGE_PROGRAM;
-const std::string shell = WORDPAGE_SHELL;
-const std::string strace = WORDPAGE_STRACE;
+const std::string emulator = emulator_path;
+const std::string shell = shell_path;
+const std::string strace = strace_path;
 
 using namespace std::chrono_literals;
 
@@ -42,6 +43,26 @@ bool holds_whole_page(const Child &child)
 {
 	return blanks(child.out) >= 500;
 }
+
+// The program, through the emulator if there is one, with launch's
+// arguments after it.
+void start_program(Child &child, Launch launch)
+{
+	launch.arguments.insert(launch.arguments.begin(), program_command.begin() + 1,
+				program_command.end());
+	start(child, program_command.front(), launch);
+}
+
+void run_program(Child &child, const Launch &launch)
+{
+	start_program(child, launch);
+	close_input(child);
+	wait_for_exit(child);
+}
+
+// A terminal and a tracer act on the process they start, which under an
+// emulator is the emulator rather than the program.
+const std::string native_only = "runs only where the program runs natively, not under " + emulator;
 
 // Each table of cases names its cases: a failure and a test's name say
 // which case it was.
@@ -80,7 +101,7 @@ std::string page_of_second(std::time_t second)
 TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)
 {
 	Child child;
-	run(child, program, {.input = Stream::null});
+	run_program(child, {.input = Stream::null});
 	ASSERT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
 	const std::string &out = child.out;
@@ -113,7 +134,7 @@ TEST_P(PageOfTheSecond, IsWhatTheProgramPrints)
 	launch.input = Stream::null;
 	const std::time_t before = std::time(nullptr);
 	Child child;
-	run(child, program, launch);
+	run_program(child, launch);
 	const std::time_t after = std::time(nullptr);
 	ASSERT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
@@ -149,7 +170,7 @@ TEST_P(Wait, EndsAtTheFirstNonBlankByteOrAtTheEndOfInput)
 {
 	const Input &input = GetParam();
 	Child child;
-	start(child, program, {});
+	start_program(child, {});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	ASSERT_TRUE(send(child, input.bytes));
 	if (!input.ends_the_wait) {
@@ -185,7 +206,7 @@ class EndOfInputOrError : public ::testing::TestWithParam<EndOfInput>
 TEST_P(EndOfInputOrError, EndsTheWaitAtOnce)
 {
 	Child child;
-	start(child, program, GetParam().launch);
+	start_program(child, GetParam().launch);
 	close_input(child);
 	ASSERT_TRUE(wait_for_exit(child, at_once)) << "still waiting";
 	EXPECT_EQ(child.status, 0);
@@ -205,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EndOfInputOrError,
 struct Leftover {
 	const char *name;
 	Stream input;
-	// A shell script that runs the program as $0, then reads on.
+	// A shell script that runs the program as "$@", then reads on.
 	std::string script;
 	// Sent through a pipe or the terminal, or the content of a file input.
 	std::string bytes;
@@ -221,8 +242,12 @@ class RestOfInput : public ::testing::TestWithParam<Leftover>
 TEST_P(RestOfInput, StaysForTheNextReader)
 {
 	const Leftover &leftover = GetParam();
+	if (leftover.input == Stream::terminal && !emulator.empty())
+		GTEST_SKIP() << native_only;
 	const TemporaryDirectory directory;
-	Launch launch{.arguments = {"-c", leftover.script, program}, .input = leftover.input};
+	Launch launch{.arguments = {"-c", leftover.script, "sh"}, .input = leftover.input};
+	launch.arguments.insert(launch.arguments.end(), program_command.begin(),
+				program_command.end());
 	if (leftover.input == Stream::terminal)
 		launch.output = Stream::terminal;
 	if (leftover.input == Stream::file) {
@@ -249,22 +274,22 @@ TEST_P(RestOfInput, StaysForTheNextReader)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RestOfInput,
     ::testing::Values(
-	Leftover{"Pipe", Stream::pipe, R"("$0" >/dev/null; cat)",
+	Leftover{"Pipe", Stream::pipe, R"("$@" >/dev/null; cat)",
 		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
-	Leftover{"RegularFile", Stream::file, R"("$0" >/dev/null; cat)",
+	Leftover{"RegularFile", Stream::file, R"("$@" >/dev/null; cat)",
 		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
 	Leftover{"HereDocument", Stream::null,
-		 "{ \"$0\" >/dev/null; read -r line; printf '[%s]' \"$line\"; } <<EOF\n"
+		 "{ \"$@\" >/dev/null; read -r line; printf '[%s]' \"$line\"; } <<EOF\n"
 		 "\n\t x rest of line\nnext line\nEOF\n",
 		 "", "[rest of line]"},
-	Leftover{"Terminal", Stream::terminal, R"("$0"; read -r line; printf '[%s]' "$line")",
+	Leftover{"Terminal", Stream::terminal, R"("$@"; read -r line; printf '[%s]' "$line")",
 		 "  x rest of line\rnext line\r", "[next line]"}),
     by_name);
 
 TEST(Program, NonBlockingInputWithNothingYetKeepsWaitingForTheKey)
 {
 	Child child;
-	start(child, program, {.input = Stream::nonblocking_pipe});
+	start_program(child, {.input = Stream::nonblocking_pipe});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	EXPECT_TRUE(still_running_after(child, settle))
 	    << "an input with nothing yet ended the wait";
@@ -278,7 +303,7 @@ TEST(Program, NonBlockingFullOutputGetsTheWholePageOnceDrained)
 {
 	const std::time_t before = std::time(nullptr);
 	Child child;
-	start(child, program, {.input = Stream::null, .output = Stream::nonblocking_pipe});
+	start_program(child, {.input = Stream::null, .output = Stream::nonblocking_pipe});
 	ASSERT_GT(child.filler, 0U);
 	// The program meets the full pipe, then the reader takes a block at a
 	// time, slowly.
@@ -297,8 +322,10 @@ TEST(Program, NonBlockingFullOutputGetsTheWholePageOnceDrained)
 
 TEST(Program, TerminalShowsThePageBeforeTheWaitAndOnlyALineWithALetterEndsIt)
 {
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
 	Child child;
-	start(child, program, {.input = Stream::terminal, .output = Stream::terminal});
+	start_program(child, {.input = Stream::terminal, .output = Stream::terminal});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	EXPECT_EQ(blanks(child.out), 500U);
 	EXPECT_EQ(child.out.back(), ' ');
@@ -327,7 +354,7 @@ TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 	const std::string line =
 	    std::string("wordpage: write error: ") + std::strerror(failure.error) + "\n";
 	Child child;
-	start(child, program, {.output = failure.output});
+	start_program(child, {.output = failure.output});
 	ASSERT_TRUE(read_until(
 	    child, [](const Child &c) { return c.err.find('\n') != std::string::npos; }));
 	EXPECT_TRUE(still_running_after(child, settle)) << "did not wait";
@@ -346,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WriteError,
 TEST(Program, ReaderThatHasGoneEndsItByTheBrokenPipeSignal)
 {
 	Child child;
-	run(child, program, {.input = Stream::null, .output = Stream::broken_pipe});
+	run_program(child, {.input = Stream::null, .output = Stream::broken_pipe});
 	EXPECT_EQ(child.status, 128 + SIGPIPE);
 	EXPECT_EQ(child.err, "");
 }
@@ -372,6 +399,8 @@ bool tracing_is_permitted()
 // that a reader never sees part of it.
 TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 {
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
 	if (strace.empty())
 		GTEST_SKIP() << "strace is not installed";
 	if (!tracing_is_permitted())
@@ -382,7 +411,7 @@ TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 	const Stream output = GetParam().output;
 	// A leak checker cannot work under a tracer; the sanitized build has one.
 	Launch launch{.arguments = {"-qq", "-o", log, "-e", "trace=write,writev", "-E",
-				    "ASAN_OPTIONS=detect_leaks=0", program},
+				    "ASAN_OPTIONS=detect_leaks=0", program_command.front()},
 		      .input = output == Stream::terminal ? Stream::terminal : Stream::null,
 		      .output = output,
 		      .output_path = file};

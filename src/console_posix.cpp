@@ -1,24 +1,17 @@
-// Writing the page and waiting for a key with the system's own calls.
+// Writing the page and waiting for a key with the calls of a POSIX system.
 #include "console.hpp"
+#include "key.hpp"
 
 #include <poll.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 
 namespace
 {
-
-// The white space of the classic locale: blank, tab, line feed, vertical
-// tab, form feed and carriage return.
-constexpr bool is_white_space(char byte)
-{
-	return byte == ' ' || (byte >= '\t' && byte <= '\r');
-}
 
 bool would_block(int error)
 {
@@ -82,7 +75,7 @@ void report_write_error(int error)
 				  iovec{reason, std::strlen(reason)},
 				  iovec{const_cast<char *>("\n"), 1}};
 	// Nothing is left to tell of a report that fails.
-	const ssize_t written = writev(STDERR_FILENO, line.data(), static_cast<int>(line.size()));
+	const ssize_t written = writev(standard_error, line.data(), static_cast<int>(line.size()));
 	static_cast<void>(written);
 }
 
@@ -95,17 +88,9 @@ void wait_for_key(int fd)
 	const bool terminal = isatty(fd) == 1;
 	const bool seekable = !terminal && lseek(fd, 0, SEEK_CUR) != -1;
 	const std::size_t size = terminal || seekable ? buffer.size() : 1;
-	for (;;) {
-		const ssize_t count = read_when_ready(fd, buffer.data(), size);
-		if (count <= 0)
-			return;
-		const char *const begin = buffer.data();
-		const char *const end = begin + count;
-		const char *const key = std::find_if_not(begin, end, is_white_space);
-		if (key == end)
-			continue;
-		if (seekable)
-			lseek(fd, static_cast<off_t>(key + 1 - end), SEEK_CUR);
-		return;
-	}
+	const std::ptrdiff_t past_key = read_to_key(
+	    [fd](char *into, std::size_t most) { return read_when_ready(fd, into, most); },
+	    buffer.data(), size);
+	if (seekable && past_key > 0)
+		lseek(fd, static_cast<off_t>(-past_key), SEEK_CUR);
 }

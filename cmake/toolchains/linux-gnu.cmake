@@ -1,0 +1,16 @@
+# What the cross builds for Linux share: Debian's cross compiler for
+# wordpage_triple, its root, and the qemu-user emulator wordpage_qemu.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${wordpage_triple}-gcc)
+set(CMAKE_CXX_COMPILER ${wordpage_triple}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${wordpage_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Every program, the tests included, is linked statically: qemu-i386 7.2
+# hangs when a dynamically linked guest forks, and the programs of every
+# target are then alike.  The emulator still finds the target's C library
+# in the cross compiler's root, should a program be dynamic.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wordpage_qemu} -L /usr/${wordpage_triple})

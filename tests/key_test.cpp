@@ -1,0 +1,71 @@
+// Tests of finding the key in what the wait reads, with scripted reads.
+#include "key.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// What one read gives: bytes, or the end of input (empty), or a failure.
+struct Read {
+	std::string bytes;
+	bool fails = false;
+};
+
+struct Reads {
+	const char *name;
+	std::vector<Read> reads;
+	std::size_t calls;
+	std::ptrdiff_t past_key;
+};
+
+void PrintTo(const Reads &reads, std::ostream *out)
+{
+	*out << reads.name;
+}
+
+class ReadToKey : public ::testing::TestWithParam<Reads>
+{
+};
+
+TEST_P(ReadToKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
+{
+	const Reads &script = GetParam();
+	std::size_t calls = 0;
+	const auto read = [&](char *buffer, std::size_t size) -> long {
+		const Read &next = script.reads.at(calls++);
+		if (next.fails)
+			return -1;
+		EXPECT_LE(next.bytes.size(), size);
+		std::copy(next.bytes.begin(), next.bytes.end(), buffer);
+		return static_cast<long>(next.bytes.size());
+	};
+	std::string buffer(16, '\0');
+	EXPECT_EQ(read_to_key(read, buffer.data(), buffer.size()), script.past_key);
+	EXPECT_EQ(calls, script.calls) << "read too far, or not far enough";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ReadToKey,
+    ::testing::Values(Reads{"KeyFirst", {{"x rest"}}, 1, 5}, Reads{"KeyLast", {{" \t x"}}, 1, 0},
+		      Reads{"WhiteSpaceOverSeveralReads", {{" \t\n"}, {"\r\v\f"}, {"\nk!"}}, 3, 1},
+		      Reads{"EndOfInput", {{" \n"}, {""}}, 2, 0},
+		      Reads{"FailedRead", {{" "}, {"", true}}, 2, 0},
+		      Reads{"NulIsAKey", {{std::string("\0z", 2)}}, 1, 1},
+		      Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)
+{
+	std::string white;
+	for (int byte = -128; byte <= 127; ++byte)
+		if (is_white_space(static_cast<char>(byte)))
+			white += static_cast<char>(byte);
+	EXPECT_EQ(white, "\t\n\v\f\r ");
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#!/bin/sh
+# Runs the program through pipes and files, under the emulator if one is
+# given: for builds whose test programs cannot start it themselves, such as
+# those for Windows, this is the test of the program.
+# Usage: program_test.sh CHECK PROGRAM PRINT_PAGE [EMULATOR ...]
+set -eu
+check=$1
+program=$2
+print_page=$3
+shift 3
+scratch=$(mktemp -d)
+watchdog=""
+cleanup() {
+	[ -z "$watchdog" ] || kill "$watchdog" 2>/dev/null || true
+	rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() { echo "$*"; exit 1; }
+wordpage() { "$@" "$program"; }
+# The whole page is 500 blanks, and nothing after them.
+blanks() { tr -cd ' ' <"$1" | wc -c | tr -d ' '; }
+
+case $check in
+page-of-the-second)
+	# Any second from the start to the end of the run will do.
+	before=$(date +%s)
+	wordpage "$@" </dev/null >"$scratch/out"
+	after=$(date +%s)
+	second=$before
+	while [ "$second" -le "$after" ]; do
+		"$@" "$print_page" "$second" | tr -d '\n\r' >"$scratch/expected"
+		cmp -s "$scratch/out" "$scratch/expected" && exit 0
+		second=$((second + 1))
+	done
+	fail "not the page of any second from $before to $after: $(cat "$scratch/out")"
+	;;
+wait)
+	# The program must keep waiting through white space on an input that
+	# stays open, and end at the first other byte.
+	mkfifo "$scratch/input"
+	exec 3<>"$scratch/input"
+	wordpage "$@" <"$scratch/input" >"$scratch/out" &
+	pid=$!
+	# The watchdog's output goes nowhere, so that nothing waits for it.
+	(sleep 60; kill "$pid") >/dev/null 2>&1 &
+	watchdog=$!
+	printf ' \t\r\n\v\f' >&3
+	sleep 3
+	kill -0 "$pid" 2>/dev/null || fail "white space ended the wait"
+	[ "$(blanks "$scratch/out")" -eq 500 ] || fail "the page was not there before the key"
+	printf 'k' >&3
+	status=0
+	wait "$pid" || status=$?
+	[ "$status" -eq 0 ] || fail "status $status after the key"
+	;;
+rest-of-input)
+	printf '\n\t x rest of line\nnext line\n' >"$scratch/input"
+	printf ' rest of line\nnext line\n' >"$scratch/expected"
+	tr -d '\r' <"$scratch/input" | { wordpage "$@" >/dev/null; cat; } >"$scratch/from-pipe"
+	cmp "$scratch/from-pipe" "$scratch/expected" || fail "a pipe lost the rest of its input"
+	{ wordpage "$@" >/dev/null; cat; } <"$scratch/input" >"$scratch/from-file"
+	cmp "$scratch/from-file" "$scratch/expected" || fail "a file lost the rest of its input"
+	;;
+write-error | vanished-reader | broken-pipe-signal)
+	if [ "$check" = write-error ]; then
+		exec 5>/dev/full
+	else
+		# A pipe whose only reader has gone: opened for both, then the
+		# reading side closed.
+		mkfifo "$scratch/pipe"
+		exec 4<>"$scratch/pipe"
+		exec 5>"$scratch/pipe"
+		exec 4<&-
+	fi
+	status=0
+	wordpage "$@" </dev/null >&5 2>"$scratch/error" || status=$?
+	if [ "$check" = broken-pipe-signal ]; then
+		# The shell reports a signal as 128 and its number, 13 for SIGPIPE.
+		[ "$status" -eq 141 ] || fail "status $status, not the broken-pipe signal"
+		[ ! -s "$scratch/error" ] || fail "wrote an error: $(cat "$scratch/error")"
+		exit 0
+	fi
+	[ "$status" -eq 1 ] || fail "status $status, not 1"
+	[ "$(wc -l <"$scratch/error" | tr -d ' ')" -eq 1 ] || fail "not one line: $(cat "$scratch/error")"
+	grep -q '^wordpage: write error: .' "$scratch/error" || fail "no error line: $(cat "$scratch/error")"
+	;;
+*)
+	fail "unknown check $check"
+	;;
+esac
