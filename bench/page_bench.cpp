@@ -46,8 +46,7 @@ void page(benchmark::State &state)
 	std::uint32_t seed = 0;
 	for (auto _ : state) {
 		Generator generator = seeded_generator(seed);
-		const Page built = make_page(
-		    [&generator](int span, int offset) { return los(generator, span, offset); });
+		const Page built = make_page(drawing_from(generator));
 		benchmark::DoNotOptimize(built);
 		seed = (seed + 1) % seed_count;
 	}

@@ -14,8 +14,7 @@ int main(int argc, char *argv[])
 	std::size_t length = 0;
 	for (int seed = 0; seed < count; ++seed) {
 		Generator generator = seeded_generator(static_cast<std::uint32_t>(seed));
-		const Page page = make_page(
-		    [&generator](int span, int offset) { return los(generator, span, offset); });
+		const Page page = make_page(drawing_from(generator));
 		length += page.length;
 	}
 	// The sum keeps the pages from being optimised away.

@@ -27,3 +27,10 @@ constexpr int los(Generator &generator, int span, int offset)
 {
 	return scale_value(next_value(generator), span, offset);
 }
+
+// The draw(span, offset) that the page takes, backed by generator, which the
+// caller keeps.
+constexpr auto drawing_from(Generator &generator)
+{
+	return [&generator](int span, int offset) { return los(generator, span, offset); };
+}

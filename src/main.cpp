@@ -17,8 +17,7 @@ int main()
 	// The calendar second is the seed: runs that start in the same second
 	// print the same page.
 	Generator generator = seeded_generator(static_cast<std::uint32_t>(std::time(nullptr)));
-	const Page page =
-	    make_page([&generator](int span, int offset) { return los(generator, span, offset); });
+	const Page page = make_page(drawing_from(generator));
 	const int write_error = write_all(standard_output, page.text());
 	if (write_error != 0)
 		report_write_error(write_error);

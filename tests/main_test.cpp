@@ -81,8 +81,7 @@ const auto by_name = [](const auto &test) { return std::string(test.param.name);
 std::string page_of_second(std::time_t second)
 {
 	Generator generator = seeded_generator(static_cast<std::uint32_t>(second));
-	const Page page =
-	    make_page([&generator](int span, int offset) { return los(generator, span, offset); });
+	const Page page = make_page(drawing_from(generator));
 	return std::string(page.text());
 }
 

@@ -41,8 +41,7 @@ struct ScriptedDraw {
 std::string page_of_seed(std::uint32_t seed)
 {
 	Generator generator = seeded_generator(seed);
-	const Page page =
-	    make_page([&generator](int span, int offset) { return los(generator, span, offset); });
+	const Page page = make_page(drawing_from(generator));
 	return std::string(page.text());
 }
 

@@ -14,8 +14,7 @@ int main(int argc, char *argv[])
 		const auto seed =
 		    static_cast<std::uint32_t>(std::strtoull(argv[argument], nullptr, 10));
 		Generator generator = seeded_generator(seed);
-		const Page page = make_page(
-		    [&generator](int span, int offset) { return los(generator, span, offset); });
+		const Page page = make_page(drawing_from(generator));
 		const auto text = page.text();
 		if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
 		    std::fputc('\n', stdout) == EOF)
