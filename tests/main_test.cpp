@@ -44,20 +44,23 @@ bool holds_whole_page(const Child &child)
 	return blanks(child.out) >= 500;
 }
 
-// The program, through the emulator if there is one, with launch's
-// arguments after it.
-void start_program(Child &child, Launch launch)
+// Launches program_command.front() so that it runs the program, through
+// the emulator if there is one, with launch's arguments after it.
+Launch with_program(Launch launch)
 {
 	launch.arguments.insert(launch.arguments.begin(), program_command.begin() + 1,
 				program_command.end());
-	start(child, program_command.front(), launch);
+	return launch;
+}
+
+void start_program(Child &child, const Launch &launch)
+{
+	start(child, program_command.front(), with_program(launch));
 }
 
 void run_program(Child &child, const Launch &launch)
 {
-	start_program(child, launch);
-	close_input(child);
-	wait_for_exit(child);
+	run(child, program_command.front(), with_program(launch));
 }
 
 // A terminal and a tracer act on the process they start, which under an
