@@ -3,8 +3,12 @@
 .PHONY: all release run test release-test cross bench install package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
-# Each workflow configures, builds on every processor and tests or packages.
-WORKFLOW = CMAKE_BUILD_PARALLEL_LEVEL=$$(getconf _NPROCESSORS_ONLN) cmake --workflow --preset
+# BUILD configures and builds the preset named after it, on every processor;
+# CHECK then runs its tests.  Each step is its own command, as the oldest
+# supported CMake has no single one for all three.
+JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(getconf _NPROCESSORS_ONLN)
+BUILD = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build --preset "$$0"'
+CHECK = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build --preset "$$0" && ctest --preset "$$0"'
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
@@ -16,20 +20,20 @@ WINDOWS_COMPILER = x86_64-w64-mingw32-g++-posix
 all: release
 
 release:
-	$(WORKFLOW) release
+	$(BUILD) release
 
 run: release
 	./build/release/wordpage
 
 test:
-	$(WORKFLOW) dev
+	$(CHECK) dev
 
 # Every test, run against the optimised, static program that is shipped.
 release-test:
-	$(WORKFLOW) release-test
+	$(CHECK) release-test
 
 cross:
-	for target in $(CROSS); do $(WORKFLOW) "$$target" || exit 1; done
+	for target in $(CROSS); do $(CHECK) "$$target" || exit 1; done
 
 # The static release build and the dynamic package build, each beside a
 # minimal program built and linked the same way.
@@ -43,18 +47,19 @@ install: release
 
 # The Debian package, and the Windows archive where MinGW-w64 is installed.
 package:
-	$(WORKFLOW) package
+	$(BUILD) package
+	cmake --build --preset package --target package
 	if command -v $(WINDOWS_COMPILER) >/dev/null 2>&1; then \
-		$(WORKFLOW) windows-package; \
+		$(BUILD) windows && cmake --build --preset windows --target package; \
 	else \
 		echo "$(WINDOWS_COMPILER) is not installed: no Windows archive"; \
 	fi
 
 sanitize:
-	$(WORKFLOW) asan
+	$(CHECK) asan
 
 clang:
-	$(WORKFLOW) clang
+	$(CHECK) clang
 
 # clang-tidy needs the Windows headers for the Windows console, which the
 # cross build checks with its warnings as errors.  cppcheck cannot see test
