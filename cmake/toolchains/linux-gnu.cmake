@@ -1,5 +1,7 @@
 # What the cross builds for Linux share: Debian's cross compiler for
-# wordpage_triple, its root, and the qemu-user emulator wordpage_qemu.
+# wordpage_triple, its root, and the qemu-user emulator wordpage_qemu, run
+# with the options in wordpage_qemu_options, if any (such as the processor
+# to emulate).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${wordpage_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${wordpage_triple}-g++)
@@ -13,4 +15,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # target are then alike.  The emulator still finds the target's C library
 # in the cross compiler's root, should a program be dynamic.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${wordpage_qemu} -L /usr/${wordpage_triple})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wordpage_qemu} ${wordpage_qemu_options} -L /usr/${wordpage_triple})
