@@ -15,7 +15,7 @@ SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
 SCRIPTS = .ci/run bench/*.sh tests/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
-	windows
+	aarch64-linux-clang windows
 WINDOWS_COMPILER = x86_64-w64-mingw32-g++-posix
 
 all: release
