@@ -3,10 +3,11 @@
 .PHONY: all release run test release-test cross bench install package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
-# BUILD configures and builds the preset named after it, on every processor;
-# CHECK then runs its tests.  Each step is its own command, as the oldest
-# supported CMake has no single one for all three.
-JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(getconf _NPROCESSORS_ONLN)
+# BUILD configures and builds the preset named after it, on every processor
+# it may use (nproc heeds a CPU affinity mask, getconf does not); CHECK then
+# runs its tests.  Each step is its own command, as the oldest supported
+# CMake has no single one for all three.
+JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
 BUILD = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build --preset "$$0"'
 CHECK = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build --preset "$$0" && ctest --preset "$$0"'
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
