@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -629,12 +630,18 @@ TEST(Program, NonBlockingFullErrorGetsTheWholeErrorLineOnceDrained)
 
 // Lowers the limit of open descriptors of the process pid to none, where
 // poll can no longer watch even one; returns why it cannot, or nothing.
+// Then it stops the process and lets it go on, so that a poll it was
+// already in starts again under the new limit.
 std::string forbid_descriptors(pid_t pid)
 {
 #ifdef __linux__
 	const rlimit none{0, 0};
 	if (prlimit(pid, RLIMIT_NOFILE, &none, nullptr) == -1)
 		return std::string("prlimit: ") + std::strerror(errno);
+	int status = 0;
+	if (kill(pid, SIGSTOP) == -1 || waitpid(pid, &status, WUNTRACED) != pid ||
+	    !WIFSTOPPED(status) || kill(pid, SIGCONT) == -1)
+		throw std::system_error(errno, std::generic_category(), "stopping the program");
 	return {};
 #else
 	static_cast<void>(pid);
