@@ -1,4 +1,4 @@
-// The console's calls on a file descriptor, with the calls of a POSIX system.
+// The program's calls on its descriptors and its clock, with the calls of a POSIX system.
 #include "system.hpp"
 
 #include <poll.h>
@@ -40,6 +40,14 @@ Readiness wait_by_select(int fd, Direction direction)
 }
 
 } // namespace
+
+std::time_t calendar_second()
+{
+	timespec now{};
+	if (clock_gettime(CLOCK_REALTIME, &now) == -1)
+		return std::time(nullptr);
+	return now.tv_sec;
+}
 
 InputKind input_kind(int fd)
 {

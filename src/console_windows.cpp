@@ -1,4 +1,4 @@
-// The console's calls on a file descriptor, with the C run-time calls of Windows.
+// The program's calls on its descriptors and its clock, with the calls of Windows.
 #include "system.hpp"
 
 #include <fcntl.h>
@@ -8,12 +8,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 
 // Windows has neither non-blocking descriptors nor interrupted calls, so the
 // console never has to wait for a descriptor to become ready here.  Input
 // and output are in binary mode: in text mode the run-time library would
 // turn line ends into two bytes, end the input at Ctrl-Z and drop carriage
 // returns.
+
+std::time_t calendar_second()
+{
+	// The precise system time counts steps of 100 ns from 1601.
+	FILETIME now{};
+	GetSystemTimePreciseAsFileTime(&now);
+	const std::uint64_t steps = (std::uint64_t{now.dwHighDateTime} << 32U) | now.dwLowDateTime;
+	constexpr std::uint64_t steps_per_second = 10'000'000;
+	constexpr std::uint64_t seconds_from_1601_to_1970 = 11'644'473'600;
+	return static_cast<std::time_t>(steps / steps_per_second - seconds_from_1601_to_1970);
+}
 
 InputKind input_kind(int fd)
 {

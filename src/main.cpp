@@ -1,7 +1,7 @@
 // The program's entry: prints one page of pseudo-words and waits for a key.
 #include "console.hpp"
 #include "page_of_seed.hpp"
-#include "second.hpp"
+#include "system.hpp"
 
 #include <cstdint>
 #include <cstdlib>

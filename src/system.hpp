@@ -1,7 +1,18 @@
-// The few calls on a file descriptor that the console needs from each system.
+// The few calls that the program needs from each system: its descriptors and its clock.
 #pragma once
 
 #include <cstddef>
+#include <ctime>
+
+// From 2038 a 32-bit time_t can no longer hold the second, and every run
+// would print the same page.
+static_assert(sizeof(std::time_t) >= 8, "the calendar second needs a 64-bit time_t");
+
+// The calendar second, from the precise clock, the one that date shows:
+// time() may read a coarse clock that turns over some milliseconds after
+// the true second, so that a run early in a second would print the page of
+// the second before.
+std::time_t calendar_second();
 
 // What an input is, which decides how the wait reads it.
 enum class InputKind {
