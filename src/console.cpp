@@ -44,10 +44,12 @@ std::ptrdiff_t read_when_ready(int fd, char *buffer, std::size_t size, InputKind
 }
 
 // A record input drops whatever of a record one read does not take, so the
-// buffer holds the largest record a local socket sends by default.
+// buffer holds the largest record a local socket sends by default.  It
+// stands apart from the other inputs' buffer, and is left for the reads to
+// fill, so that only a record input touches its memory.
 void wait_for_key_in_records(int fd)
 {
-	std::array<char, std::size_t{64} * 1024> buffer; // NOLINT(*-member-init): read fills it
+	std::array<char, std::size_t{64} * 1024> buffer;
 	static_cast<void>(read_to_key(
 	    [fd](char *into, std::size_t most) {
 		    return read_when_ready(fd, into, most, InputKind::records);

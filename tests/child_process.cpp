@@ -21,8 +21,9 @@
 #include <stdexcept>
 #include <system_error>
 
-// POSIX declares it, but not in any header.
-extern char **environ; // NOLINT(readability-redundant-declaration): some systems declare it too
+// POSIX requires no header to declare it; glibc's does, which the check
+// of redundant declarations would take for a mistake.
+extern char **environ; // NOLINT(readability-redundant-declaration)
 
 namespace
 {

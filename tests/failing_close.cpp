@@ -9,7 +9,7 @@
 extern "C" int close(int fd)
 {
 	using Close = int (*)(int);
-	// NOLINTNEXTLINE(*-reinterpret-cast): dlsym hands back a function as a plain pointer
+	// dlsym hands back every symbol as a plain pointer.
 	const auto closing = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "close"));
 	const int result = closing(fd);
 	if (fd != 1 || result != 0)

@@ -563,9 +563,11 @@ TEST_P(RecordInput, FindsTheKeyInsideARecordAndLeavesTheNextRecordsWhole)
 	ASSERT_EQ(socketpair(AF_UNIX, GetParam().type, 0, ends.data()), 0) << std::strerror(errno);
 	for (const int end : ends)
 		fcntl(end, F_SETFD, FD_CLOEXEC);
-	for (const std::string_view record : {" \t\n", "  Krest\n", "next", "last"})
-		ASSERT_EQ(write(ends[0], record.data(), record.size()),
-			  static_cast<ssize_t>(record.size()));
+	const std::array<std::string_view, 4> records{" \t\n", "  Krest\n", "next", "last"};
+	ASSERT_TRUE(std::all_of(records.begin(), records.end(), [&](std::string_view record) {
+		return write(ends[0], record.data(), record.size()) ==
+		       static_cast<ssize_t>(record.size());
+	})) << std::strerror(errno);
 	Launch launch = with_script(R"("$@" >/dev/null; dd bs=65536 count=1 2>/dev/null)");
 	launch.input = Stream::descriptor;
 	launch.input_descriptor = ends[1];
