@@ -67,6 +67,24 @@ void run_program(Child &child, const Launch &launch)
 	run(child, program_command.front(), with_program(launch));
 }
 
+// The line that reports a failed write for the reason error.
+std::string error_line(int error)
+{
+	return std::string("wordpage: write error: ") + std::strerror(error) + "\n";
+}
+
+// Launches the shell with script, which runs the program as "$@", with
+// more arguments before the program's.
+Launch with_script(std::string script, std::vector<std::string> before_program = {})
+{
+	Launch launch{.arguments = {"-c", std::move(script), "sh"}};
+	launch.arguments.insert(launch.arguments.end(), before_program.begin(),
+				before_program.end());
+	launch.arguments.insert(launch.arguments.end(), program_command.begin(),
+				program_command.end());
+	return launch;
+}
+
 // A terminal and a tracer act on the process they start, which under an
 // emulator is the emulator rather than the program.
 const std::string native_only = "runs only where the program runs natively, not under " + emulator;
@@ -371,6 +389,66 @@ TEST(Program, TerminalShowsThePageBeforeTheWaitAndOnlyALineWithALetterEndsIt)
 	EXPECT_EQ(child.status, 0);
 }
 
+class CanonicalTerminal : public ::testing::TestWithParam<Input>
+{
+};
+
+// In canonical mode the terminal hands over whole lines: a line of white
+// space does not end the wait, a line with a key does, and so does the
+// end-of-file character at the start of a line, which makes a read of
+// nothing.  After other bytes it only hands them over.
+TEST_P(CanonicalTerminal, EndsAtALineWithAKeyOrAtTheEndOfFile)
+{
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
+	const Input &input = GetParam();
+	Child child;
+	start_program(child, {.input = Stream::terminal, .output = Stream::terminal});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	ASSERT_TRUE(send(child, input.bytes));
+	if (!input.ends_the_wait) {
+		EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended with no key";
+		ASSERT_TRUE(send(child, "k\r"));
+	}
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CanonicalTerminal,
+			 ::testing::Values(Input{"EnterAlone", "\r", false},
+					   Input{"BlanksAndTabsThenEnter", " \t \t\r", false},
+					   Input{"EndOfFileAfterBlanks", "  \x04", false},
+					   Input{"KeyThenEnter", "  y\r", true},
+					   Input{"EndOfFileAtTheStartOfALine", "\x04", true}),
+			 by_name);
+
+// A terminal out of canonical mode that hangs up ends the wait: reading
+// nothing from it for ever would spin.  The shell and the program ignore
+// the hang-up signal, so that the read is what ends the wait.
+TEST(Program, TerminalOutOfCanonicalModeThatHangsUpEndsTheWait)
+{
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
+	const TemporaryDirectory directory;
+	const std::string status_path = directory.path + "/status";
+	Launch launch = with_script(R"(trap '' HUP; status_file=$1; shift
+stty -icanon -echo min 0 time 0 || exit; printf '<ready>'
+"$@" >/dev/null; echo "$?" >"$status_file")",
+				    {status_path});
+	launch.input = Stream::terminal;
+	launch.output = Stream::terminal;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(read_until(child, [](const Child &c) {
+		return c.out.find("<ready>") != std::string::npos;
+	})) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle));
+	close(child.terminal);
+	child.terminal = -1;
+	ASSERT_TRUE(wait_for_exit(child)) << "the program still waits on a terminal that hung up";
+	EXPECT_EQ(read_file(status_path), "0\n");
+}
+
 struct Failure {
 	const char *name;
 	Stream output;
@@ -481,24 +559,6 @@ INSTANTIATE_TEST_SUITE_P(Destinations, OneWrite,
 					   Destination{"RegularFile", Stream::file},
 					   Destination{"Terminal", Stream::terminal}),
 			 by_name);
-
-// The line that reports a failed write for the reason error.
-std::string error_line(int error)
-{
-	return std::string("wordpage: write error: ") + std::strerror(error) + "\n";
-}
-
-// Launches the shell with script, which runs the program as "$@", with
-// more arguments before the program's.
-Launch with_script(std::string script, std::vector<std::string> before_program = {})
-{
-	Launch launch{.arguments = {"-c", std::move(script), "sh"}};
-	launch.arguments.insert(launch.arguments.end(), before_program.begin(),
-				before_program.end());
-	launch.arguments.insert(launch.arguments.end(), program_command.begin(),
-				program_command.end());
-	return launch;
-}
 
 struct TerminalMode {
 	const char *name;
