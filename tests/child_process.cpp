@@ -284,7 +284,8 @@ void start(Child &child, const std::string &path, const Launch &launch)
 		signal(SIGPIPE, SIG_DFL);
 		redirect(launch.input, 0, in[0], launch.input_path.c_str(),
 			 launch.input_descriptor);
-		redirect(launch.output, 1, out[1], launch.output_path.c_str(), -1);
+		redirect(launch.output, 1, out[1], launch.output_path.c_str(),
+			 launch.output_descriptor);
 		dup2(err[1], 2);
 		execve(path.c_str(), argv.data(), env);
 		_exit(127);

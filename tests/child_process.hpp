@@ -35,8 +35,9 @@ struct Launch {
 	// The files that a file input comes from and a file output goes to.
 	std::string input_path{};
 	std::string output_path{};
-	// The descriptor that a descriptor input is.
+	// The descriptors that a descriptor input and output are.
 	int input_descriptor = -1;
+	int output_descriptor = -1;
 	// Standard error: a pipe, or a non-blocking pipe that is full at first.
 	Stream error = Stream::pipe;
 };

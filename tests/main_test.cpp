@@ -491,6 +491,66 @@ TEST(Program, ReaderThatHasGoneEndsItByTheBrokenPipeSignal)
 	EXPECT_EQ(child.err, "");
 }
 
+struct Ending {
+	const char *name;
+	// Shell commands that set the program's signals or limits first.
+	const char *setup;
+	// What standard output is: a pipe, a stream socket or a file.
+	Stream output;
+	bool socket;
+	int signal;
+	int error;
+};
+
+class OutputThatCannotTakeThePage : public ::testing::TestWithParam<Ending>
+{
+};
+
+// A reader that has gone, of a pipe or a stream socket, ends the program by
+// the broken-pipe signal, and a page past the file-size limit by the
+// file-size signal, as with other tools.  Started with the signal ignored,
+// the program gets a failed write instead, which it reports.
+TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
+{
+	const Ending &ending = GetParam();
+	const TemporaryDirectory directory;
+	Launch launch = with_script(std::string(ending.setup) + R"( exec "$@")");
+	launch.input = Stream::null;
+	launch.output = ending.output;
+	launch.output_path = directory.path + "/page.txt";
+	std::array<int, 2> ends{-1, -1};
+	if (ending.socket) {
+		ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0)
+		    << std::strerror(errno);
+		close(ends[0]);
+		launch.output_descriptor = ends[1];
+	}
+	Child child;
+	run(child, shell, launch);
+	if (ending.socket)
+		close(ends[1]);
+	if (ending.signal != 0) {
+		EXPECT_EQ(child.status, 128 + ending.signal);
+		EXPECT_EQ(child.err, "");
+	} else {
+		EXPECT_EQ(child.status, 1);
+		EXPECT_EQ(child.err, error_line(ending.error));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputThatCannotTakeThePage,
+    ::testing::Values(Ending{"PipeWithoutReader", "", Stream::broken_pipe, false, SIGPIPE, 0},
+		      Ending{"PipeWithoutReaderSignalIgnored", "trap '' PIPE;", Stream::broken_pipe,
+			     false, 0, EPIPE},
+		      Ending{"SocketWithoutReader", "", Stream::descriptor, true, SIGPIPE, 0},
+		      Ending{"SocketWithoutReaderSignalIgnored", "trap '' PIPE;",
+			     Stream::descriptor, true, 0, EPIPE},
+		      Ending{"FileSizeLimit", "ulimit -f 0;", Stream::file, false, SIGXFSZ, 0},
+		      Ending{"FileSizeLimitSignalIgnored", "ulimit -f 0; trap '' XFSZ;",
+			     Stream::file, false, 0, EFBIG}),
+    by_name);
+
 struct Destination {
 	const char *name;
 	Stream output;
