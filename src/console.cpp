@@ -28,8 +28,9 @@ std::ptrdiff_t read_when_ready(int fd, char *buffer, std::size_t size, InputKind
 		if (count > 0)
 			return count;
 		if (count == 0) {
-			// Nothing from a terminal that was just seen ready is a
-			// hang-up that select could not tell apart.
+			// A terminal that was just seen ready and still gives
+			// nothing has hung up: Linux reports a hung-up terminal
+			// as readable, and select cannot tell a hang-up at all.
 			if (kind != InputKind::key_terminal || last_wait == Readiness::ready)
 				return 0;
 		} else if (errno == EINTR) {
@@ -44,8 +45,9 @@ std::ptrdiff_t read_when_ready(int fd, char *buffer, std::size_t size, InputKind
 }
 
 // A record input drops whatever of a record one read does not take, so the
-// buffer holds the largest record a local socket sends by default.  It
-// stands apart from the other inputs' buffer, and is left for the reads to
+// buffer holds 64 KiB, more than a datagram over the network can carry; a
+// longer local record loses its rest, as the manual says.  The buffer
+// stands apart from the other inputs' one, and is left for the reads to
 // fill, so that only a record input touches its memory.
 void wait_for_key_in_records(int fd)
 {
