@@ -3,6 +3,7 @@
 #include "generator.hpp"
 #include "los.hpp"
 #include "page.hpp"
+#include "page_of_seed.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -45,8 +46,7 @@ void page(benchmark::State &state)
 {
 	std::uint32_t seed = 0;
 	for (auto _ : state) {
-		Generator generator = seeded_generator(seed);
-		const Page built = make_page(drawing_from(generator));
+		const Page built = page_of_seed(seed);
 		benchmark::DoNotOptimize(built);
 		seed = (seed + 1) % seed_count;
 	}

@@ -21,7 +21,12 @@ void report_write_error(int error);
 // Reads fd until a byte that is not white space, the end of input or a read
 // error, and leaves what follows the key for the next reader: from a pipe it
 // takes one byte at a time, from a regular file it moves the offset back to
-// just after the key, and from a terminal it takes the line that holds the
-// key, as the terminal hands it over.  A non-blocking fd is waited on where
-// the system has them.
+// just after the key, from a terminal in canonical mode it takes the line
+// that holds the key, from one in any other mode one byte at a time, and
+// from a record input one whole record at a time.  A non-blocking fd is
+// waited on where the system has them.
 void wait_for_key(int fd);
+
+// Closes the page's output, where a file system may report at last that the
+// page was not written; returns 0, or the error number of the failure.
+int close_output(int fd);

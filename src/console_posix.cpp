@@ -1,96 +1,106 @@
-// Writing the page and waiting for a key with the calls of a POSIX system.
-#include "console.hpp"
-#include "key.hpp"
+// The program's calls on its descriptors and its clock, with the calls of a POSIX system.
+#include "system.hpp"
 
 #include <poll.h>
-#include <sys/uio.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstring>
+#include <ctime>
 
 namespace
 {
 
-bool would_block(int error)
+// poll cannot watch every descriptor everywhere: some systems report a
+// terminal as invalid, and poll fails outright when the limit of open
+// descriptors is below the count it is given.  select watches them there.
+Readiness wait_by_select(int fd, Direction direction)
 {
-	return error == EAGAIN || error == EWOULDBLOCK;
-}
-
-// Waits until fd is ready for events, or reports an error or a hang-up that
-// the next read or write will then tell.  Returns false if poll failed.
-bool wait_until_ready(int fd, short events)
-{
-	pollfd watched{fd, events, 0};
-	for (;;) {
-		if (poll(&watched, 1, -1) != -1)
-			return true;
-		if (errno != EINTR)
-			return false;
+	if (fd >= 0 && fd < FD_SETSIZE) {
+		for (;;) {
+			fd_set watched;
+			FD_ZERO(&watched);
+			FD_SET(fd, &watched);
+			fd_set *const readable = direction == Direction::in ? &watched : nullptr;
+			fd_set *const writable = direction == Direction::out ? &watched : nullptr;
+			const int ready = select(fd + 1, readable, writable, nullptr, nullptr);
+			if (ready > 0)
+				return Readiness::ready;
+			if (ready == -1 && errno != EINTR)
+				break;
+		}
 	}
-}
-
-// Reads at most size bytes as read does, except that an interrupted read and
-// a non-blocking fd with nothing yet mean waiting, not the end of input.
-ssize_t read_when_ready(int fd, char *buffer, std::size_t size)
-{
-	for (;;) {
-		const ssize_t count = read(fd, buffer, size);
-		if (count != -1 || (errno != EINTR && !would_block(errno)))
-			return count;
-		if (would_block(errno) && !wait_until_ready(fd, POLLIN))
-			return -1;
-	}
+	// Where nothing can watch fd, a pause before the caller tries again
+	// keeps the wait from spinning.
+	const timespec pause{0, 10'000'000};
+	nanosleep(&pause, nullptr);
+	return Readiness::unknown;
 }
 
 } // namespace
 
-int write_all(int fd, std::string_view text)
+std::time_t calendar_second()
 {
-	while (!text.empty()) {
-		const ssize_t count = write(fd, text.data(), text.size());
-		if (count > 0) {
-			text.remove_prefix(static_cast<std::size_t>(count));
+	timespec now{};
+	if (clock_gettime(CLOCK_REALTIME, &now) == -1)
+		return std::time(nullptr);
+	return now.tv_sec;
+}
+
+InputKind input_kind(int fd)
+{
+	termios settings{};
+	if (tcgetattr(fd, &settings) == 0)
+		return (settings.c_lflag & static_cast<tcflag_t>(ICANON)) != 0
+			   ? InputKind::line_terminal
+			   : InputKind::key_terminal;
+	int type = 0;
+	socklen_t length = sizeof type;
+	if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 &&
+	    (type == SOCK_DGRAM || type == SOCK_SEQPACKET))
+		return InputKind::records;
+	// A pipe in packet mode does not tell its reader so, and is read as any
+	// pipe.
+	if (lseek(fd, 0, SEEK_CUR) != -1)
+		return InputKind::seekable;
+	return InputKind::stream;
+}
+
+std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size)
+{
+	return read(fd, buffer, size);
+}
+
+std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
+{
+	return write(fd, text, size);
+}
+
+Readiness wait_until_ready(int fd, Direction direction)
+{
+	const short events = direction == Direction::in ? POLLIN : POLLOUT;
+	pollfd watched{fd, events, 0};
+	for (;;) {
+		const int ready = poll(&watched, nfds_t{1}, -1);
+		if (ready == -1 && errno == EINTR)
 			continue;
-		}
-		// A write that takes nothing and reports nothing would loop for
-		// ever; it must not pass for success either.
-		if (count == 0)
-			return EIO;
-		if (errno == EINTR)
-			continue;
-		if (!would_block(errno) || !wait_until_ready(fd, POLLOUT))
-			return errno;
+		if (ready != 1 || (watched.revents & POLLNVAL) != 0)
+			return wait_by_select(fd, direction);
+		// A hang-up with data still to read is not yet the end.
+		if ((watched.revents & events) == 0 && (watched.revents & POLLHUP) != 0)
+			return Readiness::hung_up;
+		return Readiness::ready;
 	}
-	return 0;
 }
 
-void report_write_error(int error)
+void give_back(int fd, std::ptrdiff_t count)
 {
-	// One call, so that the line cannot be interleaved with another's.
-	static constexpr std::string_view prefix = "wordpage: write error: ";
-	char *reason = std::strerror(error);
-	std::array<iovec, 3> line{iovec{const_cast<char *>(prefix.data()), prefix.size()},
-				  iovec{reason, std::strlen(reason)},
-				  iovec{const_cast<char *>("\n"), 1}};
-	// Nothing is left to tell of a report that fails.
-	const ssize_t written = writev(standard_error, line.data(), static_cast<int>(line.size()));
-	static_cast<void>(written);
+	lseek(fd, static_cast<off_t>(-count), SEEK_CUR);
 }
 
-void wait_for_key(int fd)
+int close_descriptor(int fd)
 {
-	// A terminal hands over at most one line per read, and a 4 KiB buffer
-	// holds the longest line it keeps.  Only a fd with an offset can give
-	// back what was read past the key; anything else is read a byte at a time.
-	std::array<char, 4096> buffer{};
-	const bool terminal = isatty(fd) == 1;
-	const bool seekable = !terminal && lseek(fd, 0, SEEK_CUR) != -1;
-	const std::size_t size = terminal || seekable ? buffer.size() : 1;
-	const std::ptrdiff_t past_key = read_to_key(
-	    [fd](char *into, std::size_t most) { return read_when_ready(fd, into, most); },
-	    buffer.data(), size);
-	if (seekable && past_key > 0)
-		lseek(fd, static_cast<off_t>(-past_key), SEEK_CUR);
+	return close(fd) == 0 ? 0 : errno;
 }

@@ -1,70 +1,72 @@
-// Writing the page and waiting for a key with the C run-time calls of Windows.
-#include "console.hpp"
-#include "key.hpp"
+// The program's calls on its descriptors and its clock, with the calls of Windows.
+#include "system.hpp"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
-#include <cstring>
+#include <cstdint>
 
-// Windows has neither non-blocking descriptors nor interrupted calls, so a
-// write that stops short has failed, and a read of nothing is the end.
+// Windows has neither non-blocking descriptors nor interrupted calls, so the
+// console never has to wait for a descriptor to become ready here.  Input
+// and output are in binary mode: in text mode the run-time library would
+// turn line ends into two bytes, end the input at Ctrl-Z and drop carriage
+// returns.
 
-int write_all(int fd, std::string_view text)
+std::time_t calendar_second()
 {
-	// In text mode the run-time library would turn line ends into two bytes.
-	_setmode(fd, _O_BINARY);
-	while (!text.empty()) {
-		const auto size =
-		    static_cast<unsigned>(std::min<std::size_t>(text.size(), INT_MAX));
-		const int count = _write(fd, text.data(), size);
-		if (count > 0) {
-			text.remove_prefix(static_cast<std::size_t>(count));
-			continue;
-		}
-		// A failed write must never pass for success, even without a cause.
-		return count == 0 || errno == 0 ? EIO : errno;
-	}
-	return 0;
+	// The precise system time counts steps of 100 ns from 1601.
+	FILETIME now{};
+	GetSystemTimePreciseAsFileTime(&now);
+	const std::uint64_t steps = (std::uint64_t{now.dwHighDateTime} << 32U) | now.dwLowDateTime;
+	constexpr std::uint64_t steps_per_second = 10'000'000;
+	constexpr std::uint64_t seconds_from_1601_to_1970 = 11'644'473'600;
+	return static_cast<std::time_t>(steps / steps_per_second - seconds_from_1601_to_1970);
 }
 
-void report_write_error(int error)
+InputKind input_kind(int fd)
 {
-	// One call, so that the line cannot be interleaved with another's.
-	static constexpr std::string_view prefix = "wordpage: write error: ";
-	const std::string_view reason = std::strerror(error);
-	std::array<char, 256> line{};
-	const std::size_t length = std::min(prefix.size() + reason.size(), line.size() - 1);
-	std::copy(prefix.begin(), prefix.end(), line.begin());
-	std::copy_n(reason.begin(), length - prefix.size(), line.begin() + prefix.size());
-	line[length] = '\n';
-	// Nothing is left to tell of a report that fails.
-	static_cast<void>(_write(standard_error, line.data(), static_cast<unsigned>(length + 1)));
-}
-
-void wait_for_key(int fd)
-{
-	// Binary mode, so that a carriage return is white space like any other
-	// and Ctrl-Z is a key rather than the end of input.
 	_setmode(fd, _O_BINARY);
-	// A console hands over at most one line per read.  Only a file on disk
-	// can give back what was read past the key; a pipe is read a byte at a
-	// time.
 	const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 	const DWORD type = handle == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : GetFileType(handle);
-	const bool seekable = type == FILE_TYPE_DISK;
-	std::array<char, 4096> buffer{};
-	const std::size_t size = seekable || type == FILE_TYPE_CHAR ? buffer.size() : 1;
-	const std::ptrdiff_t past_key = read_to_key(
-	    [fd](char *into, std::size_t most) {
-		    return _read(fd, into, static_cast<unsigned>(most));
-	    },
-	    buffer.data(), size);
-	if (seekable && past_key > 0)
-		_lseeki64(fd, -past_key, SEEK_CUR);
+	if (type == FILE_TYPE_DISK)
+		return InputKind::seekable;
+	if (type != FILE_TYPE_CHAR)
+		return InputKind::stream;
+	// A console without line input hands over each key as it is typed.
+	DWORD mode = 0;
+	if (GetConsoleMode(handle, &mode) != 0 && (mode & ENABLE_LINE_INPUT) == 0)
+		return InputKind::key_terminal;
+	return InputKind::line_terminal;
+}
+
+std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size)
+{
+	return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+}
+
+std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
+{
+	_setmode(fd, _O_BINARY);
+	return _write(fd, text, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+}
+
+Readiness wait_until_ready(int /*fd*/, Direction /*direction*/)
+{
+	// Only a console without line input that has nothing yet comes here.
+	Sleep(10);
+	return Readiness::unknown;
+}
+
+void give_back(int fd, std::ptrdiff_t count)
+{
+	_lseeki64(fd, -count, SEEK_CUR);
+}
+
+int close_descriptor(int fd)
+{
+	return _close(fd) == 0 ? 0 : errno;
 }

@@ -21,8 +21,8 @@ constexpr int scale_value(int value, int span, int offset)
 }
 
 // Takes exactly one value from the generator and scales it.  It is defined
-// here, beside the page that calls it, so that the page loop takes it inline
-// without optimisation across files.
+// in this header, which the page's callers include, so that the page loop
+// takes it inline without optimisation across files.
 constexpr int los(Generator &generator, int span, int offset)
 {
 	return scale_value(next_value(generator), span, offset);

@@ -3,7 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,10 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+// POSIX requires no header to declare it; glibc's does, which the check
+// of redundant declarations would take for a mistake.
+extern char **environ; // NOLINT(readability-redundant-declaration)
 
 namespace
 {
@@ -79,6 +84,49 @@ std::size_t fill(int fd)
 	}
 }
 
+// A pipe whose ends are closed in the child at its exec.
+void make_pipe(int (&ends)[2])
+{
+	if (pipe(ends) == -1 || fcntl(ends[0], F_SETFD, FD_CLOEXEC) == -1 ||
+	    fcntl(ends[1], F_SETFD, FD_CLOEXEC) == -1)
+		fail("pipe");
+}
+
+// Opens a new pseudo-terminal; returns its controlling side and the path of
+// the side that the child takes as its terminal.
+int open_terminal(std::string &path)
+{
+	const int controller = posix_openpt(O_RDWR | O_NOCTTY);
+	if (controller == -1)
+		fail("posix_openpt");
+	const char *name = nullptr;
+	if (fcntl(controller, F_SETFD, FD_CLOEXEC) == -1 || grantpt(controller) == -1 ||
+	    unlockpt(controller) == -1 || (name = ptsname(controller)) == nullptr) {
+		close(controller);
+		fail("pseudo-terminal");
+	}
+	path = name;
+	return controller;
+}
+
+// Runs in the child between fork and exec: a new session whose controlling
+// terminal is the one at path, on all three standard streams.
+void take_terminal(const char *path)
+{
+	if (setsid() == -1)
+		_exit(126);
+	const int fd = open(path, O_RDWR);
+	if (fd == -1)
+		_exit(126);
+#ifdef TIOCSCTTY
+	ioctl(fd, TIOCSCTTY, 0);
+#endif
+	for (int target = 0; target <= 2; ++target)
+		dup2(fd, target);
+	if (fd > 2)
+		close(fd);
+}
+
 bool is_pipe(Stream stream)
 {
 	return stream == Stream::pipe || stream == Stream::nonblocking_pipe ||
@@ -86,9 +134,12 @@ bool is_pipe(Stream stream)
 }
 
 // Runs in the child between fork and exec, so it only makes system calls.
-void redirect(Stream stream, int target, int pipe_end, const char *path)
+void redirect(Stream stream, int target, int pipe_end, const char *path, int descriptor)
 {
 	switch (stream) {
+	case Stream::descriptor:
+		dup2(descriptor, target);
+		break;
 	case Stream::pipe:
 	case Stream::nonblocking_pipe:
 	case Stream::broken_pipe:
@@ -189,10 +240,13 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	char **env = launch.environment ? envp.data() : environ;
 
 	if (launch.input == Stream::terminal || launch.output == Stream::terminal) {
-		const pid_t pid = forkpty(&child.terminal, nullptr, nullptr, nullptr);
+		std::string terminal_path;
+		child.terminal = open_terminal(terminal_path);
+		const pid_t pid = fork();
 		if (pid == -1)
-			fail("forkpty");
+			fail("fork");
 		if (pid == 0) {
+			take_terminal(terminal_path.c_str());
 			signal(SIGPIPE, SIG_DFL);
 			execve(path.c_str(), argv.data(), env);
 			_exit(127);
@@ -204,14 +258,20 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	int in[2] = {-1, -1};
 	int out[2] = {-1, -1};
 	int err[2] = {-1, -1};
-	if ((is_pipe(launch.input) && pipe2(in, O_CLOEXEC) == -1) ||
-	    (is_pipe(launch.output) && pipe2(out, O_CLOEXEC) == -1) || pipe2(err, O_CLOEXEC) == -1)
-		fail("pipe");
+	if (is_pipe(launch.input))
+		make_pipe(in);
+	if (is_pipe(launch.output))
+		make_pipe(out);
+	make_pipe(err);
 	if (launch.input == Stream::nonblocking_pipe)
 		make_nonblocking(in[0]);
 	if (launch.output == Stream::nonblocking_pipe) {
 		make_nonblocking(out[1]);
 		child.filler = fill(out[1]);
+	}
+	if (launch.error == Stream::nonblocking_pipe) {
+		make_nonblocking(err[1]);
+		child.error_filler = fill(err[1]);
 	}
 	// Closing the only reader before the child exists leaves no race.
 	if (launch.output == Stream::broken_pipe)
@@ -222,8 +282,10 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	if (pid == 0) {
 		// The test process ignores SIGPIPE; the program must get the default.
 		signal(SIGPIPE, SIG_DFL);
-		redirect(launch.input, 0, in[0], launch.input_path.c_str());
-		redirect(launch.output, 1, out[1], launch.output_path.c_str());
+		redirect(launch.input, 0, in[0], launch.input_path.c_str(),
+			 launch.input_descriptor);
+		redirect(launch.output, 1, out[1], launch.output_path.c_str(),
+			 launch.output_descriptor);
 		dup2(err[1], 2);
 		execve(path.c_str(), argv.data(), env);
 		_exit(127);
@@ -235,6 +297,13 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	child.input = in[1];
 	child.output = out[0];
 	child.error = err[0];
+}
+
+bool has_full_device()
+{
+	struct stat status {
+	};
+	return stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode);
 }
 
 bool send(Child &child, std::string_view bytes)
@@ -276,7 +345,8 @@ bool read_some(Child &child, std::chrono::milliseconds limit)
 		       [](const Source &source) {
 			       return pollfd{*source.fd, POLLIN, 0};
 		       });
-	const int ready = poll(fds.data(), fds.size(), static_cast<int>(limit.count()));
+	const int ready =
+	    poll(fds.data(), static_cast<nfds_t>(fds.size()), static_cast<int>(limit.count()));
 	if (ready == -1 && errno != EINTR)
 		fail("poll");
 	for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {

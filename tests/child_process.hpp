@@ -13,8 +13,18 @@
 // A broken pipe has no reader left.  A non-blocking pipe is non-blocking at
 // the child's end; as output it is full before the child starts, until the
 // test reads from it.  The terminal is a new pseudo-terminal that takes both
-// input and output.
-enum class Stream { pipe, nonblocking_pipe, closed, null, full, file, broken_pipe, terminal };
+// input and output.  A descriptor is one the test opened itself and keeps.
+enum class Stream {
+	pipe,
+	nonblocking_pipe,
+	closed,
+	null,
+	full,
+	file,
+	broken_pipe,
+	terminal,
+	descriptor
+};
 
 struct Launch {
 	std::vector<std::string> arguments{};
@@ -25,17 +35,23 @@ struct Launch {
 	// The files that a file input comes from and a file output goes to.
 	std::string input_path{};
 	std::string output_path{};
+	// The descriptors that a descriptor input and output are.
+	int input_descriptor = -1;
+	int output_descriptor = -1;
+	// Standard error: a pipe, or a non-blocking pipe that is full at first.
+	Stream error = Stream::pipe;
 };
 
 // A started child.  Whatever is still running when it goes out of scope is
 // killed and reaped, so that a failed test leaves nothing behind.
 struct Child {
 	pid_t pid = -1;
-	int input = -1;         // the write end of the child's standard input, or -1
-	int output = -1;        // the read end of its standard output, or -1
-	std::size_t filler = 0; // bytes that filled a non-blocking output first
-	int error = -1;         // the read end of its standard error
-	int terminal = -1;      // the terminal's controlling side, when it has one
+	int input = -1;               // the write end of the child's standard input, or -1
+	int output = -1;              // the read end of its standard output, or -1
+	std::size_t filler = 0;       // bytes that filled a non-blocking output first
+	int error = -1;               // the read end of its standard error
+	std::size_t error_filler = 0; // bytes that filled a non-blocking error first
+	int terminal = -1;            // the terminal's controlling side, when it has one
 	std::string out;
 	std::string err;
 	std::optional<int> status; // exit status, or 128 + signal
@@ -72,6 +88,9 @@ bool send(Child &child, std::string_view bytes);
 
 // Closes the child's input, which it sees as the end of input.
 void close_input(Child &child);
+
+// Whether the system has a device that is always full.
+bool has_full_device();
 
 // Reads output and errors until predicate(child) holds, nothing more can
 // come or the time runs out; returns whether predicate holds.

@@ -50,16 +50,4 @@ INSTANTIATE_TEST_SUITE_P(
 		      {23522, 16410, 27447, 23328, 21783, 1055, 8827, 12906, 4337, 21180}}),
     [](const auto &test) { return "Seed" + std::to_string(test.param.seed); });
 
-TEST(Generator, EachCopyKeepsItsOwnState)
-{
-	// Two generators share nothing: drawing from one leaves the other
-	// where it was.
-	Generator drawn = seeded_generator(42);
-	const Generator kept = drawn;
-	const std::vector<int> first = first_values(drawn, 3);
-	next_value(drawn);
-	EXPECT_EQ(first_values(kept, 3), first);
-	EXPECT_NE(drawn.state, kept.state);
-}
-
 } // namespace

@@ -19,7 +19,8 @@ manual=$scratch/prefix/share/man/man1/wordpage.1
 [ -x "$program" ] || fail "no program at $program"
 [ -f "$manual" ] || fail "no manual page at $manual"
 [ -f "$scratch/prefix/share/doc/wordpage/LICENSE" ] || fail "no licence"
-[ "$(stat -c %a "$manual")" = 644 ] || fail "manual page mode is $(stat -c %a "$manual")"
+# find tests the mode where stat has no portable way to print it.
+[ -n "$(find "$manual" -prune -perm 644)" ] || fail "manual page mode is not 644"
 # A stripped program has no symbol table left to list.
 if "$nm" "$program" 2>/dev/null | grep -q .; then
 	fail "the installed program is not stripped"

@@ -141,4 +141,19 @@ TEST_P(Los, TakesExactlyOneGeneratorValuePerCall)
 
 INSTANTIATE_TEST_SUITE_P(ProgramUses, Los, ::testing::ValuesIn(program_uses), use_name);
 
+// The page draws through drawing_from, which must advance the generator the
+// caller keeps: a draw that worked on a copy would give the same value each
+// time, and the page would be one word over and over.
+TEST(DrawingFrom, AdvancesTheCallersGeneratorOnceForEachDraw)
+{
+	Generator generator = seeded_generator(99);
+	auto draw = drawing_from(generator);
+	EXPECT_EQ(draw(100, 0), scale_value(28592, 100, 0));
+	EXPECT_EQ(draw(100, 0), scale_value(6333, 100, 0));
+	Generator two_values_on = seeded_generator(99);
+	next_value(two_values_on);
+	next_value(two_values_on);
+	EXPECT_EQ(generator.state, two_values_on.state);
+}
+
 } // namespace

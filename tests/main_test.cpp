@@ -1,15 +1,18 @@
 // Tests of the program as its users run it: through pipes, files and a terminal.
 #include "child_process.hpp"
-#include "generator.hpp"
-#include "los.hpp"
-#include "page.hpp"
+#include "page_of_seed.hpp"
 #include "program_command.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -63,6 +67,24 @@ void run_program(Child &child, const Launch &launch)
 	run(child, program_command.front(), with_program(launch));
 }
 
+// The line that reports a failed write for the reason error.
+std::string error_line(int error)
+{
+	return std::string("wordpage: write error: ") + std::strerror(error) + "\n";
+}
+
+// Launches the shell with script, which runs the program as "$@", with
+// more arguments before the program's.
+Launch with_script(std::string script, std::vector<std::string> before_program = {})
+{
+	Launch launch{.arguments = {"-c", std::move(script), "sh"}};
+	launch.arguments.insert(launch.arguments.end(), before_program.begin(),
+				before_program.end());
+	launch.arguments.insert(launch.arguments.end(), program_command.begin(),
+				program_command.end());
+	return launch;
+}
+
 // A terminal and a tracer act on the process they start, which under an
 // emulator is the emulator rather than the program.
 const std::string native_only = "runs only where the program runs natively, not under " + emulator;
@@ -83,9 +105,19 @@ const auto by_name = [](const auto &test) { return std::string(test.param.name);
 
 std::string page_of_second(std::time_t second)
 {
-	Generator generator = seeded_generator(static_cast<std::uint32_t>(second));
-	const Page page = make_page(drawing_from(generator));
+	const Page page = page_of_seed(static_cast<std::uint32_t>(second));
 	return std::string(page.text());
+}
+
+// The second of the clock that date shows.  time() may read a coarse clock
+// that turns over some milliseconds late, which would make a correct page
+// look like the page of the wrong second.
+std::time_t precise_second()
+{
+	timespec now{};
+	if (clock_gettime(CLOCK_REALTIME, &now) == -1)
+		throw std::system_error(errno, std::generic_category(), "clock_gettime");
+	return now.tv_sec;
 }
 
 // Whether text is the page of a second from first to last: a run that
@@ -134,10 +166,10 @@ TEST_P(PageOfTheSecond, IsWhatTheProgramPrints)
 {
 	Launch launch = GetParam().launch;
 	launch.input = Stream::null;
-	const std::time_t before = std::time(nullptr);
+	const std::time_t before = precise_second();
 	Child child;
 	run_program(child, launch);
-	const std::time_t after = std::time(nullptr);
+	const std::time_t after = precise_second();
 	ASSERT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
 	EXPECT_TRUE(is_page_of_a_second(child.out, before, after));
@@ -155,6 +187,23 @@ INSTANTIATE_TEST_SUITE_P(
 						     "TZ=Pacific/Kiritimati", "COLUMNS=7",
 						     "POSIXLY_CORRECT=1", "HOME=/nonexistent"}}}),
     by_name);
+
+// A run that starts in the first milliseconds of a second prints the page
+// of that second, as date shows it, not of the second before.
+TEST(Program, PrintsThePageOfTheSecondJustAfterTheSecondTurns)
+{
+	for (int round = 0; round < 3; ++round) {
+		const std::time_t previous = precise_second();
+		std::time_t before = previous;
+		while (before == previous)
+			before = precise_second();
+		Child child;
+		run_program(child, {.input = Stream::null});
+		const std::time_t after = precise_second();
+		ASSERT_EQ(child.status, 0);
+		EXPECT_TRUE(is_page_of_a_second(child.out, before, after));
+	}
+}
 
 struct Input {
 	const char *name;
@@ -303,7 +352,7 @@ TEST(Program, NonBlockingInputWithNothingYetKeepsWaitingForTheKey)
 
 TEST(Program, NonBlockingFullOutputGetsTheWholePageOnceDrained)
 {
-	const std::time_t before = std::time(nullptr);
+	const std::time_t before = precise_second();
 	Child child;
 	start_program(child, {.input = Stream::null, .output = Stream::nonblocking_pipe});
 	ASSERT_GT(child.filler, 0U);
@@ -313,7 +362,7 @@ TEST(Program, NonBlockingFullOutputGetsTheWholePageOnceDrained)
 	for (int slice = 0; slice < 1000 && read_some(child, 20ms); ++slice)
 		std::this_thread::sleep_for(5ms);
 	ASSERT_TRUE(wait_for_exit(child));
-	const std::time_t after = std::time(nullptr);
+	const std::time_t after = precise_second();
 	EXPECT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
 	ASSERT_GE(child.out.size(), child.filler);
@@ -340,6 +389,66 @@ TEST(Program, TerminalShowsThePageBeforeTheWaitAndOnlyALineWithALetterEndsIt)
 	EXPECT_EQ(child.status, 0);
 }
 
+class CanonicalTerminal : public ::testing::TestWithParam<Input>
+{
+};
+
+// In canonical mode the terminal hands over whole lines: a line of white
+// space does not end the wait, a line with a key does, and so does the
+// end-of-file character at the start of a line, which makes a read of
+// nothing.  After other bytes it only hands them over.
+TEST_P(CanonicalTerminal, EndsAtALineWithAKeyOrAtTheEndOfFile)
+{
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
+	const Input &input = GetParam();
+	Child child;
+	start_program(child, {.input = Stream::terminal, .output = Stream::terminal});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	ASSERT_TRUE(send(child, input.bytes));
+	if (!input.ends_the_wait) {
+		EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended with no key";
+		ASSERT_TRUE(send(child, "k\r"));
+	}
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CanonicalTerminal,
+			 ::testing::Values(Input{"EnterAlone", "\r", false},
+					   Input{"BlanksAndTabsThenEnter", " \t \t\r", false},
+					   Input{"EndOfFileAfterBlanks", "  \x04", false},
+					   Input{"KeyThenEnter", "  y\r", true},
+					   Input{"EndOfFileAtTheStartOfALine", "\x04", true}),
+			 by_name);
+
+// A terminal out of canonical mode that hangs up ends the wait: reading
+// nothing from it for ever would spin.  The shell and the program ignore
+// the hang-up signal, so that the read is what ends the wait.
+TEST(Program, TerminalOutOfCanonicalModeThatHangsUpEndsTheWait)
+{
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
+	const TemporaryDirectory directory;
+	const std::string status_path = directory.path + "/status";
+	Launch launch = with_script(R"(trap '' HUP; status_file=$1; shift
+stty -icanon -echo min 0 time 0 || exit; printf '<ready>'
+"$@" >/dev/null; echo "$?" >"$status_file")",
+				    {status_path});
+	launch.input = Stream::terminal;
+	launch.output = Stream::terminal;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(read_until(child, [](const Child &c) {
+		return c.out.find("<ready>") != std::string::npos;
+	})) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle));
+	close(child.terminal);
+	child.terminal = -1;
+	ASSERT_TRUE(wait_for_exit(child)) << "the program still waits on a terminal that hung up";
+	EXPECT_EQ(read_file(status_path), "0\n");
+}
+
 struct Failure {
 	const char *name;
 	Stream output;
@@ -353,6 +462,8 @@ class WriteError : public ::testing::TestWithParam<Failure>
 TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 {
 	const Failure &failure = GetParam();
+	if (failure.output == Stream::full && !has_full_device())
+		GTEST_SKIP() << "this system has no /dev/full";
 	const std::string line =
 	    std::string("wordpage: write error: ") + std::strerror(failure.error) + "\n";
 	Child child;
@@ -379,6 +490,66 @@ TEST(Program, ReaderThatHasGoneEndsItByTheBrokenPipeSignal)
 	EXPECT_EQ(child.status, 128 + SIGPIPE);
 	EXPECT_EQ(child.err, "");
 }
+
+struct Ending {
+	const char *name;
+	// Shell commands that set the program's signals or limits first.
+	const char *setup;
+	// What standard output is: a pipe, a stream socket or a file.
+	Stream output;
+	bool socket;
+	int signal;
+	int error;
+};
+
+class OutputThatCannotTakeThePage : public ::testing::TestWithParam<Ending>
+{
+};
+
+// A reader that has gone, of a pipe or a stream socket, ends the program by
+// the broken-pipe signal, and a page past the file-size limit by the
+// file-size signal, as with other tools.  Started with the signal ignored,
+// the program gets a failed write instead, which it reports.
+TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
+{
+	const Ending &ending = GetParam();
+	const TemporaryDirectory directory;
+	Launch launch = with_script(std::string(ending.setup) + R"( exec "$@")");
+	launch.input = Stream::null;
+	launch.output = ending.output;
+	launch.output_path = directory.path + "/page.txt";
+	std::array<int, 2> ends{-1, -1};
+	if (ending.socket) {
+		ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0)
+		    << std::strerror(errno);
+		close(ends[0]);
+		launch.output_descriptor = ends[1];
+	}
+	Child child;
+	run(child, shell, launch);
+	if (ending.socket)
+		close(ends[1]);
+	if (ending.signal != 0) {
+		EXPECT_EQ(child.status, 128 + ending.signal);
+		EXPECT_EQ(child.err, "");
+	} else {
+		EXPECT_EQ(child.status, 1);
+		EXPECT_EQ(child.err, error_line(ending.error));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputThatCannotTakeThePage,
+    ::testing::Values(Ending{"PipeWithoutReader", "", Stream::broken_pipe, false, SIGPIPE, 0},
+		      Ending{"PipeWithoutReaderSignalIgnored", "trap '' PIPE;", Stream::broken_pipe,
+			     false, 0, EPIPE},
+		      Ending{"SocketWithoutReader", "", Stream::descriptor, true, SIGPIPE, 0},
+		      Ending{"SocketWithoutReaderSignalIgnored", "trap '' PIPE;",
+			     Stream::descriptor, true, 0, EPIPE},
+		      Ending{"FileSizeLimit", "ulimit -f 0;", Stream::file, false, SIGXFSZ, 0},
+		      Ending{"FileSizeLimitSignalIgnored", "ulimit -f 0; trap '' XFSZ;",
+			     Stream::file, false, 0, EFBIG}),
+    by_name);
 
 struct Destination {
 	const char *name;
@@ -447,6 +618,255 @@ INSTANTIATE_TEST_SUITE_P(Destinations, OneWrite,
 			 ::testing::Values(Destination{"Pipe", Stream::pipe},
 					   Destination{"RegularFile", Stream::file},
 					   Destination{"Terminal", Stream::terminal}),
+			 by_name);
+
+struct TerminalMode {
+	const char *name;
+	// The settings for stty, which take the terminal out of canonical mode.
+	const char *settings;
+};
+
+class NonCanonicalTerminal : public ::testing::TestWithParam<TerminalMode>
+{
+};
+
+// A terminal out of canonical mode hands over keys as they come, or nothing
+// at all when none has come: the wait takes the key alone, leaves the keys
+// typed after it for the next reader, and goes on waiting through a read of
+// nothing.  Carriage returns pass unchanged, so that what the next reader
+// gets is exactly what was typed.
+TEST_P(NonCanonicalTerminal, TakesTheKeyAloneAndWaitsThroughEmptyReads)
+{
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
+	const std::string ready = "<ready>";
+	Launch launch = with_script(R"(stty $1 || exit; shift; printf '<ready>'
+"$@" >/dev/null; status=$?; dd bs=100 count=1 2>/dev/null; printf '<status %s>' "$status")",
+				    {GetParam().settings});
+	launch.input = Stream::terminal;
+	launch.output = Stream::terminal;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(read_until(child, [&](const Child &c) {
+		return c.out.find(ready) != std::string::npos;
+	})) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle));
+	EXPECT_EQ(child.out.find("<status"), std::string::npos)
+	    << "the wait ended with no key: " << child.out;
+	ASSERT_TRUE(send(child, "\t zebra\rsecond line\r"));
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting: " << child.out;
+	EXPECT_TRUE(child.out.ends_with("ebra\rsecond line\r<status 0>")) << child.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NonCanonicalTerminal,
+    ::testing::Values(TerminalMode{"Raw", "raw -echo"},
+		      TerminalMode{"KeyAtATime", "-icanon -echo -icrnl -opost min 1 time 0"},
+		      TerminalMode{"NoMinimumNoTime", "-icanon -echo -icrnl -opost min 0 time 0"}),
+    by_name);
+
+struct RecordKind {
+	const char *name;
+	int type;
+};
+
+class RecordInput : public ::testing::TestWithParam<RecordKind>
+{
+};
+
+// A read from a record input takes one whole record, and drops what does
+// not fit: the wait reads whole records, so that it sees a key after white
+// space inside one, and the records after the key's stay whole.
+TEST_P(RecordInput, FindsTheKeyInsideARecordAndLeavesTheNextRecordsWhole)
+{
+	std::array<int, 2> ends{-1, -1};
+	ASSERT_EQ(socketpair(AF_UNIX, GetParam().type, 0, ends.data()), 0) << std::strerror(errno);
+	for (const int end : ends)
+		fcntl(end, F_SETFD, FD_CLOEXEC);
+	const std::array<std::string_view, 4> records{" \t\n", "  Krest\n", "next", "last"};
+	ASSERT_TRUE(std::all_of(records.begin(), records.end(), [&](std::string_view record) {
+		return write(ends[0], record.data(), record.size()) ==
+		       static_cast<ssize_t>(record.size());
+	})) << std::strerror(errno);
+	Launch launch = with_script(R"("$@" >/dev/null; dd bs=65536 count=1 2>/dev/null)");
+	launch.input = Stream::descriptor;
+	launch.input_descriptor = ends[1];
+	Child child;
+	start(child, shell, launch);
+	close(ends[1]);
+	const bool ended = wait_for_exit(child);
+	close(ends[0]);
+	ASSERT_TRUE(ended) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(child.out, "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecordInput,
+			 ::testing::Values(RecordKind{"Datagrams", SOCK_DGRAM},
+					   RecordKind{"SequencedPackets", SOCK_SEQPACKET}),
+			 by_name);
+
+// A file opened for direct access takes reads only into aligned memory; the
+// wait still takes the key and gives back what it read past it.
+TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
+{
+#ifdef O_DIRECT
+	const TemporaryDirectory directory;
+	const std::string path = directory.path + "/input";
+	write_file(path, "\n\t x rest of line\n");
+	const int fd = open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+	if (fd == -1)
+		GTEST_SKIP() << "the file system of " << directory.path
+			     << " does not open files for direct access: " << std::strerror(errno);
+	Child child;
+	run_program(child, {.input = Stream::descriptor, .input_descriptor = fd});
+	const off_t offset = lseek(fd, 0, SEEK_CUR);
+	close(fd);
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+	EXPECT_EQ(offset, 4) << "the key was not taken, or the rest not given back";
+#else
+	GTEST_SKIP() << "this system has no direct access to files (O_DIRECT)";
+#endif
+}
+
+// The wait takes a fd that is non-blocking and full, as the page's output
+// is, and the error line still arrives whole once a reader drains it.
+TEST(Program, NonBlockingFullErrorGetsTheWholeErrorLineOnceDrained)
+{
+	if (!has_full_device())
+		GTEST_SKIP() << "this system has no /dev/full";
+	Child child;
+	start_program(child, {.output = Stream::full, .error = Stream::nonblocking_pipe});
+	ASSERT_GT(child.error_filler, 0U);
+	std::this_thread::sleep_for(100ms);
+	const std::string line = error_line(ENOSPC);
+	const bool reported = read_until(
+	    child, [&](const Child &c) { return c.err.size() >= c.error_filler + line.size(); });
+	ASSERT_TRUE(send(child, "k"));
+	ASSERT_TRUE(wait_for_exit(child));
+	ASSERT_TRUE(reported) << "the error line did not come";
+	EXPECT_EQ(child.status, 1);
+	EXPECT_EQ(child.err.substr(child.error_filler), line);
+}
+
+// Lowers the limit of open descriptors of the process pid to none, where
+// poll can no longer watch even one; returns why it cannot, or nothing.
+// Then it stops the process and lets it go on, so that a poll it was
+// already in starts again under the new limit.
+std::string forbid_descriptors(pid_t pid)
+{
+#ifdef __linux__
+	const rlimit none{0, 0};
+	if (prlimit(pid, RLIMIT_NOFILE, &none, nullptr) == -1)
+		return std::string("prlimit: ") + std::strerror(errno);
+	int status = 0;
+	if (kill(pid, SIGSTOP) == -1 || waitpid(pid, &status, WUNTRACED) != pid ||
+	    !WIFSTOPPED(status) || kill(pid, SIGCONT) == -1)
+		throw std::system_error(errno, std::generic_category(), "stopping the program");
+	return {};
+#else
+	static_cast<void>(pid);
+	return "setting another process's descriptor limit needs prlimit, which only Linux has";
+#endif
+}
+
+// The sanitizers' leak check opens files as the program ends.
+const std::vector<std::string> no_leak_check{"ASAN_OPTIONS=detect_leaks=0"};
+
+// With no descriptors allowed, poll fails for any fd; the wait for the key
+// still holds until the key comes.
+TEST(Program, InputThatPollCannotWatchIsStillWaitedOn)
+{
+	Child child;
+	start_program(child, {.environment = no_leak_check, .input = Stream::nonblocking_pipe});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	const std::string reason = forbid_descriptors(child.pid);
+	if (!reason.empty())
+		GTEST_SKIP() << reason;
+	// Blanks wake the program, which then waits again where poll cannot.
+	ASSERT_TRUE(send(child, " \n"));
+	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended without its key";
+	ASSERT_TRUE(send(child, "k"));
+	ASSERT_TRUE(wait_for_exit(child)) << "the key did not end the wait";
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+}
+
+// With no descriptors allowed, poll fails for any fd; a full output is
+// still waited on, not taken for a failed write.
+TEST(Program, OutputThatPollCannotWatchIsStillWaitedOn)
+{
+	Child child;
+	start_program(child, {.environment = no_leak_check,
+			      .input = Stream::null,
+			      .output = Stream::nonblocking_pipe});
+	ASSERT_GT(child.filler, 0U);
+	// The program meets the full pipe before its limit is lowered.
+	std::this_thread::sleep_for(settle);
+	const std::string reason = forbid_descriptors(child.pid);
+	if (!reason.empty())
+		GTEST_SKIP() << reason;
+	for (int slice = 0; slice < 1000 && read_some(child, 20ms); ++slice)
+		std::this_thread::sleep_for(5ms);
+	ASSERT_TRUE(wait_for_exit(child));
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+	EXPECT_EQ(blanks(std::string_view(child.out).substr(child.filler)), 500U);
+}
+
+struct CloseFailure {
+	const char *name;
+	bool by_tracer;
+};
+
+class FailedClose : public ::testing::TestWithParam<CloseFailure>
+{
+};
+
+// Some file systems report a failed write only when the file is closed: the
+// program closes its output at the end and reports that failure as any
+// other.  A close that fails comes from a library loaded into a dynamic
+// program, or, for a static one, from a tracer that makes every close fail.
+TEST_P(FailedClose, IsReportedAsAWriteError)
+{
+	if (!emulator.empty())
+		GTEST_SKIP() << native_only;
+	Child child;
+	if (GetParam().by_tracer) {
+		if (!program_is_static)
+			GTEST_SKIP() << "the loader of a dynamic program fails on a close that "
+					"fails; the interposed close tests this program";
+		if (strace.empty())
+			GTEST_SKIP() << "strace is not installed";
+		if (!tracing_is_permitted())
+			GTEST_SKIP() << "tracing is not permitted here";
+		start(child, strace,
+		      {.arguments = {"-qq", "-o", "/dev/null", "-e", "trace=close", "-e",
+				     "inject=close:error=EIO", "-E", "ASAN_OPTIONS=detect_leaks=0",
+				     program_command.front()},
+		       .input = Stream::null});
+	} else {
+		if (program_is_static)
+			GTEST_SKIP() << "the program is linked statically: no library can replace "
+					"its close";
+		// The sanitizers' run-time library would otherwise insist on
+		// being loaded first.
+		start_program(child, {.environment =
+					  std::vector<std::string>{
+					      std::string("LD_PRELOAD=") + failing_close_path,
+					      "ASAN_OPTIONS=verify_asan_link_order=0"},
+				      .input = Stream::null});
+	}
+	ASSERT_TRUE(wait_for_exit(child));
+	EXPECT_EQ(child.status, 1);
+	EXPECT_EQ(child.err, error_line(EIO));
+	EXPECT_TRUE(holds_whole_page(child));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, FailedClose,
+			 ::testing::Values(CloseFailure{"InterposedClose", false},
+					   CloseFailure{"InjectedByTracer", true}),
 			 by_name);
 
 } // namespace

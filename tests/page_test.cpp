@@ -3,6 +3,7 @@
 #include "known_pages.hpp"
 #include "los.hpp"
 #include "page.hpp"
+#include "page_of_seed.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,10 @@ struct ScriptedDraw {
 	}
 };
 
-// The page that a generator seeded with seed gives.
-std::string page_of_seed(std::uint32_t seed)
+// The text of the page of a seed.
+std::string text_of_seed(std::uint32_t seed)
 {
-	Generator generator = seeded_generator(seed);
-	const Page page = make_page(drawing_from(generator));
+	const Page page = page_of_seed(seed);
 	return std::string(page.text());
 }
 
@@ -167,7 +167,7 @@ TEST(Page, PagesFromTheSourceHaveTheirShape)
 {
 	const std::string letters = "bcdghklmnprstwaeiou";
 	for (std::uint32_t seed = 0; seed < 2000; ++seed) {
-		const std::string text = page_of_seed(seed * 2654435761U);
+		const std::string text = text_of_seed(seed * 2654435761U);
 		ASSERT_EQ(std::count(text.begin(), text.end(), ' '), word_count) << seed;
 		ASSERT_EQ(text.back(), ' ') << seed;
 		std::size_t word_start = 0;
@@ -220,7 +220,7 @@ TEST(Page, MatchesItsDefinitionForEverySeedTried)
 		for (const std::uint32_t chosen : {seed, 1766400000U + seed, 0xffffffffU - seed})
 			// One assertion per page, so that a failure names its seed.
 			// cppcheck-suppress useStlAlgorithm
-			ASSERT_EQ(page_of_seed(chosen), page_as_defined(chosen))
+			ASSERT_EQ(text_of_seed(chosen), page_as_defined(chosen))
 			    << "seed " << chosen;
 	}
 }
@@ -233,7 +233,7 @@ TEST(Page, LettersFollowTheTableShares)
 	long vowels = 0;
 	std::string seen;
 	for (std::uint32_t seed = 0; seed < 200; ++seed) {
-		for (const char letter : page_of_seed(seed)) {
+		for (const char letter : text_of_seed(seed)) {
 			if (letter == ' ')
 				continue;
 			(std::string_view("aeiou").find(letter) == std::string_view::npos
@@ -254,7 +254,7 @@ TEST(Page, IsTheKnownPageForEachKnownSeed)
 	// Literal pages: a compiler, a platform or an optimisation that drifts
 	// by one byte from them fails here.
 	for (const KnownPage &known : known_pages)
-		EXPECT_EQ(page_of_seed(known.seed), known.text) << "seed " << known.seed;
+		EXPECT_EQ(text_of_seed(known.seed), known.text) << "seed " << known.seed;
 }
 
 } // namespace

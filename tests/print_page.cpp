@@ -1,8 +1,6 @@
 // Prints the page of each seed given as an argument, one page a line, for
 // the tests that cannot build a page themselves where the program runs.
-#include "generator.hpp"
-#include "los.hpp"
-#include "page.hpp"
+#include "page_of_seed.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +11,7 @@ int main(int argc, char *argv[])
 	for (int argument = 1; argument < argc; ++argument) {
 		const auto seed =
 		    static_cast<std::uint32_t>(std::strtoull(argv[argument], nullptr, 10));
-		Generator generator = seeded_generator(seed);
-		const Page page = make_page(drawing_from(generator));
+		const Page page = page_of_seed(seed);
 		const auto text = page.text();
 		if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
 		    std::fputc('\n', stdout) == EOF)

@@ -3,6 +3,7 @@
 # given: for builds whose test programs cannot start it themselves, such as
 # those for Windows, this is the test of the program.
 # Usage: program_test.sh CHECK PROGRAM PRINT_PAGE [EMULATOR ...]
+# A check that cannot run on this system exits with 77, as skipped.
 set -eu
 check=$1
 program=$2
@@ -57,13 +58,18 @@ wait)
 rest-of-input)
 	printf '\n\t x rest of line\nnext line\n' >"$scratch/input"
 	printf ' rest of line\nnext line\n' >"$scratch/expected"
-	tr -d '\r' <"$scratch/input" | { wordpage "$@" >/dev/null; cat; } >"$scratch/from-pipe"
+	# shellcheck disable=SC2002 # the input must come through a pipe, not the file
+	cat "$scratch/input" | { wordpage "$@" >/dev/null; cat; } >"$scratch/from-pipe"
 	cmp "$scratch/from-pipe" "$scratch/expected" || fail "a pipe lost the rest of its input"
 	{ wordpage "$@" >/dev/null; cat; } <"$scratch/input" >"$scratch/from-file"
 	cmp "$scratch/from-file" "$scratch/expected" || fail "a file lost the rest of its input"
 	;;
 write-error | vanished-reader | broken-pipe-signal)
 	if [ "$check" = write-error ]; then
+		if [ ! -c /dev/full ]; then
+			echo "this system has no /dev/full"
+			exit 77
+		fi
 		exec 5>/dev/full
 	else
 		# A pipe whose only reader has gone: opened for both, then the

@@ -1,0 +1,130 @@
+// How the page is written and the key is read, the same on every system.
+#include "console.hpp"
+#include "key.hpp"
+#include "system.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace
+{
+
+bool would_block(int error)
+{
+	return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Reads at most size bytes as read does, except that an interrupted read and
+// a non-blocking fd with nothing yet mean waiting, not the end of input.  A
+// terminal that is not in canonical mode reads nothing when nothing has been
+// typed; that too means waiting, until the terminal hangs up.
+std::ptrdiff_t read_when_ready(int fd, char *buffer, std::size_t size, InputKind kind)
+{
+	Readiness last_wait = Readiness::unknown;
+	for (;;) {
+		const std::ptrdiff_t count = read_once(fd, buffer, size);
+		if (count > 0)
+			return count;
+		if (count == 0) {
+			// A terminal that was just seen ready and still gives
+			// nothing has hung up: Linux reports a hung-up terminal
+			// as readable, and select cannot tell a hang-up at all.
+			if (kind != InputKind::key_terminal || last_wait == Readiness::ready)
+				return 0;
+		} else if (errno == EINTR) {
+			continue;
+		} else if (!would_block(errno)) {
+			return -1;
+		}
+		last_wait = wait_until_ready(fd, Direction::in);
+		if (last_wait == Readiness::hung_up)
+			return 0;
+	}
+}
+
+// A record input drops whatever of a record one read does not take, so the
+// buffer holds 64 KiB, more than a datagram over the network can carry; a
+// longer local record loses its rest, as the manual says.  The buffer
+// stands apart from the other inputs' one, and is left for the reads to
+// fill, so that only a record input touches its memory.
+void wait_for_key_in_records(int fd)
+{
+	std::array<char, std::size_t{64} * 1024> buffer;
+	static_cast<void>(read_to_key(
+	    [fd](char *into, std::size_t most) {
+		    return read_when_ready(fd, into, most, InputKind::records);
+	    },
+	    buffer.data(), buffer.size()));
+}
+
+} // namespace
+
+int write_all(int fd, std::string_view text)
+{
+	while (!text.empty()) {
+		const std::ptrdiff_t count = write_once(fd, text.data(), text.size());
+		if (count > 0) {
+			text.remove_prefix(static_cast<std::size_t>(count));
+			continue;
+		}
+		// A write that takes nothing and reports nothing would loop for
+		// ever; it must not pass for success either.
+		if (count == 0)
+			return EIO;
+		if (errno == EINTR)
+			continue;
+		if (!would_block(errno))
+			return errno;
+		wait_until_ready(fd, Direction::out);
+	}
+	return 0;
+}
+
+void report_write_error(int error)
+{
+	// One write where the system takes it whole, so that the line is not
+	// interleaved with another's; a longer reason than the line holds is
+	// cut short.
+	static constexpr std::string_view prefix = "wordpage: write error: ";
+	// Measured here rather than by string_view, whose constructor would
+	// draw in the C++ run-time library's exception support.
+	const char *const message = std::strerror(error);
+	const std::string_view reason(message, std::strlen(message));
+	std::array<char, 256> line{};
+	const std::size_t length = std::min(prefix.size() + reason.size(), line.size() - 1);
+	std::copy(prefix.begin(), prefix.end(), line.begin());
+	std::copy_n(reason.begin(), length - prefix.size(), line.begin() + prefix.size());
+	line[length] = '\n';
+	// Nothing is left to tell of a report that fails.
+	static_cast<void>(write_all(standard_error, std::string_view(line.data(), length + 1)));
+}
+
+void wait_for_key(int fd)
+{
+	const InputKind kind = input_kind(fd);
+	if (kind == InputKind::records) {
+		wait_for_key_in_records(fd);
+		return;
+	}
+	// A terminal in canonical mode hands over at most one line per read, and
+	// 4 KiB holds the longest line it keeps.  Only an input with an offset
+	// can give back what was read past the key; anything else is read a
+	// byte at a time.  A file opened for direct access takes reads only
+	// into memory aligned to its blocks.
+	alignas(4096) std::array<char, 4096> buffer{};
+	const bool whole_buffer = kind == InputKind::line_terminal || kind == InputKind::seekable;
+	const std::ptrdiff_t past_key = read_to_key(
+	    [fd, kind](char *into, std::size_t most) {
+		    return read_when_ready(fd, into, most, kind);
+	    },
+	    buffer.data(), whole_buffer ? buffer.size() : 1);
+	if (kind == InputKind::seekable && past_key > 0)
+		give_back(fd, past_key);
+}
+
+int close_output(int fd)
+{
+	return close_descriptor(fd);
+}
