@@ -1,6 +1,6 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test release-test cross bench install package sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross bench install uninstall package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
 # BUILD configures and builds the preset named after it, on every processor;
@@ -44,6 +44,10 @@ bench: release package
 
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
+
+# Removes what the last make install put in place, as its manifest lists it.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/uninstall.cmake
 
 # The Debian package, and the Windows archive where MinGW-w64 is installed.
 package:
