@@ -1,0 +1,62 @@
+#!/bin/sh
+# Builds the packages of each preset named and gathers them, with their
+# checksums, in one folder: the files a release offers for download.
+# Usage: packaging/release.sh FOLDER PRESET...
+# A preset the project does not have, or whose compiler is not installed,
+# is skipped, saying so.  Where two presets make a file of the same name,
+# such as two builds for one machine, the first one's is taken.
+set -eu
+folder=$1
+shift
+
+# CPack writes some of a package's files itself, and the package keeps
+# their modes, which would otherwise follow the builder's umask.
+umask 022
+# The checksums are listed in the same order in any locale.
+LC_ALL=C
+export LC_ALL
+
+presets=$(cmake --list-presets)
+rm -rf "$folder"
+mkdir -p "$folder"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+for preset; do
+	if ! printf '%s\n' "$presets" | grep -q "^ *\"$preset\" "; then
+		echo "skipped $preset: there is no such preset"
+		continue
+	fi
+	build=build/$preset
+	if ! cmake --preset "$preset" >"$log" 2>&1; then
+		compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+		if [ -n "$compiler" ] && ! command -v "$compiler" >/dev/null 2>&1; then
+			echo "skipped $preset: its compiler $compiler is not installed"
+			continue
+		fi
+		cat "$log"
+		exit 1
+	fi
+	cat "$log"
+	cmake --build --preset "$preset"
+	rm -f "$build"/package-files-*.txt
+	cmake --build --preset "$preset" --target package
+	for list in "$build"/package-files-*.txt; do
+		while IFS= read -r name; do
+			if [ -e "$folder/$name" ]; then
+				echo "skipped $name of $preset: an earlier preset made it"
+			else
+				cp "$build/$name" "$folder/$name"
+			fi
+		done <"$list"
+	done
+done
+
+cd "$folder"
+set --
+for name in *; do
+	set -- "$@" "$name"
+done
+cmake -E sha256sum "$@" >SHA256SUMS
+echo "$folder:"
+cat SHA256SUMS
