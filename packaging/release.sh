@@ -16,6 +16,18 @@ umask 022
 LC_ALL=C
 export LC_ALL
 
+# CPack writes the builder's user and group into the tar and zip archives,
+# where the Debian and RPM packages have root's; fakeroot gives them root's
+# too.
+as_root=""
+if [ "$(id -u)" -ne 0 ]; then
+	if command -v fakeroot >/dev/null 2>&1; then
+		as_root=fakeroot
+	else
+		echo "fakeroot is not installed: the archives carry the user and group $(id -un):$(id -gn)"
+	fi
+fi
+
 presets=$(cmake --list-presets)
 rm -rf "$folder"
 mkdir -p "$folder"
@@ -40,7 +52,7 @@ for preset; do
 	cat "$log"
 	cmake --build --preset "$preset"
 	rm -f "$build"/package-files-*.txt
-	cmake --build --preset "$preset" --target package
+	${as_root:+"$as_root"} cmake --build --preset "$preset" --target package
 	for list in "$build"/package-files-*.txt; do
 		while IFS= read -r name; do
 			if [ -e "$folder/$name" ]; then
