@@ -28,6 +28,14 @@ if [ "$(id -u)" -ne 0 ]; then
 	fi
 fi
 
+# A program named by its path must be there to run; a bare name, on the PATH.
+installed() {
+	case $1 in
+	/*) [ -x "$1" ] ;;
+	*) command -v "$1" >/dev/null 2>&1 ;;
+	esac
+}
+
 presets=$(cmake --list-presets)
 rm -rf "$folder"
 mkdir -p "$folder"
@@ -40,9 +48,16 @@ for preset; do
 		continue
 	fi
 	build=build/$preset
+	# A compiler that is missing stops the configure step, which names it;
+	# one that has gone since an earlier configure is named in its cache.
+	compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+	if [ -n "$compiler" ] && ! installed "$compiler"; then
+		echo "skipped $preset: its compiler $compiler is not installed"
+		continue
+	fi
 	if ! cmake --preset "$preset" >"$log" 2>&1; then
-		compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
-		if [ -n "$compiler" ] && ! command -v "$compiler" >/dev/null 2>&1; then
+		compiler=$(awk '/The CMAKE_[A-Z]*_COMPILER:$/ { getline; getline; sub(/^ */, ""); print; exit }' "$log")
+		if grep -q 'was not found in the PATH\|is not a full path to an existing compiler' "$log"; then
 			echo "skipped $preset: its compiler $compiler is not installed"
 			continue
 		fi
@@ -67,8 +82,12 @@ done
 cd "$folder"
 set --
 for name in *; do
-	set -- "$@" "$name"
+	[ -e "$name" ] && set -- "$@" "$name"
 done
+if [ "$#" -eq 0 ]; then
+	echo "no preset made a package"
+	exit 1
+fi
 cmake -E sha256sum "$@" >SHA256SUMS
 echo "$folder:"
 cat SHA256SUMS
