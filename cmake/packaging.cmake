@@ -94,8 +94,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # the program is built with _FORTIFY_SOURCE=2, and every call it could check
 # is proven safe at compile time, so none is left to check at run time.
 
-# CMake 3.22's RPM generator reads neither the generic description nor a
-# packager; rpmbuild finds the libraries the program needs by itself.
+# CMake's RPM generator, 3.22's as 3.25's, reads neither the generic
+# description nor a packager; rpmbuild finds the libraries the program needs
+# by itself.
 # rpmlint 2.4 has three warnings besides the missing signature that cannot
 # be helped, each explained beside its setting, and one that is its own
 # fault: no-manual-page-for-binary, which it reports of a program with its
@@ -105,9 +106,9 @@ set(CPACK_RPM_PACKAGE_SUMMARY "Print a page of random pseudo-words")
 # invalid-license: ISC is the licence's SPDX name, but rpmlint's stock
 # configuration lists no valid licence at all, leaving it to distributions.
 set(CPACK_RPM_PACKAGE_LICENSE ISC)
-set(CPACK_RPM_PACKAGE_GROUP "Amusements/Games")
 # no-url-tag: the program has no web page to name, so CPACK_RPM_PACKAGE_URL
 # stays unset.
+# A package that may move /usr elsewhere is one rpmlint rightly objects to.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
@@ -120,9 +121,11 @@ list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 	/usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/wordpage/LICENSE")
 # rpmbuild takes the host's name and the time of the build unless told to
-# take the release's time, and stamps every file with its own time.  The
-# build has already stripped the program and compressed the manual, which
-# rpmbuild would otherwise do again with its own tools.
+# take the release's time from SOURCE_DATE_EPOCH, and stamps every file with
+# its own time.  The package has no rpm changelog to take a time from, and
+# no links under /usr/lib/.build-id, which serve debug information that it
+# does not carry.  The build has already stripped the program and compressed the
+# manual, which rpmbuild would otherwise do again with its own tools.
 string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
 	"%define packager ${wordpage_maintainer}"
 	"%define _buildhost reproducible"
