@@ -1,6 +1,6 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test release-test cross bench install package sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross bench install uninstall package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
 # BUILD configures and builds the preset named after it, on every processor
@@ -13,11 +13,10 @@ CHECK = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build --preset "$$0" && c
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
-SCRIPTS = .ci/run bench/*.sh tests/*.sh
+SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
 	aarch64-linux-clang windows
-WINDOWS_COMPILER = x86_64-w64-mingw32-g++-posix
 
 all: release
 
@@ -39,7 +38,8 @@ cross:
 
 # The static release build and the dynamic package build, each beside a
 # minimal program built and linked the same way.
-bench: release package
+bench: release
+	$(BUILD) package
 	cmake --build build/release --parallel --target bench_programs
 	cmake --build build/package --parallel --target minimal whole_run
 	bench/report.sh build/release build/package
@@ -47,15 +47,15 @@ bench: release package
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
-# The Debian package, and the Windows archive where MinGW-w64 is installed.
+# Removes what the last make install put in place, as its manifest lists it.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/uninstall.cmake
+
+# The Debian and RPM packages, and the archives of the static builds for
+# Windows and for each Linux machine, with their checksums: the release.
+# The x86-64 Linux archive comes from the musl build, where there is one.
 package:
-	$(BUILD) package
-	cmake --build --preset package --target package
-	if command -v $(WINDOWS_COMPILER) >/dev/null 2>&1; then \
-		$(BUILD) windows && cmake --build --preset windows --target package; \
-	else \
-		echo "$(WINDOWS_COMPILER) is not installed: no Windows archive"; \
-	fi
+	$(JOBS) packaging/release.sh build/release-files package $(CROSS) musl
 
 sanitize:
 	$(CHECK) asan

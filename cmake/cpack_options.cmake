@@ -1,0 +1,32 @@
+# Read by CPack before it makes each package: the time, the zone and the tools it needs.
+
+# Every time stamp is the release's.  The zip archive holds local times, so
+# the zone is UTC, whichever the builder lives in.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+	set(ENV{SOURCE_DATE_EPOCH} ${CPACK_WORDPAGE_RELEASE_TIME})
+endif()
+set(ENV{TZ} UTC0)
+
+# Without dpkg-shlibdeps CPack makes a Debian package that depends on
+# nothing, and reports success; without file, or rpmbuild, it stops without
+# saying what to install.
+if(CPACK_GENERATOR STREQUAL "DEB")
+	set(tools dpkg-shlibdeps=dpkg-dev file=file)
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+	set(tools rpmbuild=rpm file=file)
+endif()
+# CPack reads this file under old policies, which would take a file that
+# cannot be run for the program.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.22)
+foreach(tool_package IN LISTS tools)
+	string(REPLACE "=" ";" tool_package ${tool_package})
+	list(GET tool_package 0 tool)
+	list(GET tool_package 1 package)
+	find_program(found_${tool} ${tool} NO_CACHE)
+	if(NOT found_${tool})
+		message(FATAL_ERROR "The ${CPACK_GENERATOR} package needs ${tool}, which is not installed:"
+			" install the Debian package ${package}")
+	endif()
+endforeach()
+cmake_policy(POP)

@@ -1,0 +1,137 @@
+# The packages CPack makes of a build, each of which repeats byte for byte.
+#
+# The hardened build on shared libraries gives a Debian package and an RPM
+# package, a static Linux build a compressed tar archive named after its
+# processor, a Windows build a zip archive, and any other a tar archive.
+
+# Every time stamp in a package is the release's: SOURCE_DATE_EPOCH where the
+# builder sets it, else the time of the changelog's newest entry.
+set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+	set(wordpage_release_time $ENV{SOURCE_DATE_EPOCH})
+else()
+	include(${CMAKE_CURRENT_LIST_DIR}/release_time.cmake)
+	wordpage_changelog_time(${changelog} wordpage_release_time)
+endif()
+set(CPACK_WORDPAGE_RELEASE_TIME ${wordpage_release_time})
+
+# The modes of the directories CPack makes.  The builder's umask still masks
+# them, and the modes of the files CPack writes itself, so make package packs
+# under umask 022, whatever the builder's.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+# A Windows program carries the time of its link unless told not to.
+if(MINGW)
+	check_linker_flag(CXX LINKER:--no-insert-timestamp WORDPAGE_CAN_OMIT_TIME_STAMP)
+	if(WORDPAGE_CAN_OMIT_TIME_STAMP)
+		target_link_options(wordpage PRIVATE LINKER:--no-insert-timestamp)
+	endif()
+endif()
+
+# The names users know their machines by, where the processor's name alone
+# does not say it: on 32-bit ARM the calling convention for floating point
+# decides which programs run.
+function(wordpage_machine_name out)
+	string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
+	if(processor MATCHES "^(x86_64|amd64)$")
+		set(name x86_64)
+	elseif(processor MATCHES "^i[3-6]86$")
+		set(name i686)
+	elseif(processor MATCHES "^(aarch64|arm64)$")
+		set(name aarch64)
+	elseif(processor MATCHES "^(ppc64le|ppc64el|powerpc64le)$")
+		set(name ppc64le)
+	elseif(processor MATCHES "^arm")
+		include(CheckCXXSourceCompiles)
+		check_cxx_source_compiles("#ifndef __ARM_PCS_VFP\n#error soft float\n#endif\nint main() {}"
+			WORDPAGE_HARD_FLOAT)
+		if(WORDPAGE_HARD_FLOAT)
+			set(name armhf)
+		else()
+			set(name armel)
+		endif()
+	else()
+		set(name ${processor})
+	endif()
+	set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+if(WIN32)
+	set(CPACK_GENERATOR ZIP)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND WORDPAGE_STATIC)
+	set(CPACK_GENERATOR TGZ)
+	wordpage_machine_name(machine)
+	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${machine})
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+	set(CPACK_GENERATOR DEB RPM)
+else()
+	set(CPACK_GENERATOR TGZ)
+endif()
+
+set(CPACK_PACKAGE_NAME wordpage)
+set(CPACK_PACKAGE_VENDOR "wordpage maintainers")
+set(wordpage_maintainer
+	"wordpage maintainers <maintainers@users.noreply.c-seed-78fa5323.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print a page of random pseudo-words")
+set(CPACK_PACKAGE_DESCRIPTION [[wordpage writes one page of 500 random pseudo-words, made of 19
+lower-case letters, to standard output, then waits for a key before it
+ends.  Two runs started in the same second print the same page on any
+machine.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_made.cmake)
+set(CPACK_WORDPAGE_LICENCE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${wordpage_maintainer})
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# lintian's one remaining note, hardening-no-fortify-functions, is mistaken:
+# the program is built with _FORTIFY_SOURCE=2, and every call it could check
+# is proven safe at compile time, so none is left to check at run time.
+
+# CMake's RPM generator, 3.22's as 3.25's, reads neither the generic
+# description nor a packager; rpmbuild finds the libraries the program needs
+# by itself.
+# rpmlint 2.4 has three warnings besides the missing signature that cannot
+# be helped, each explained beside its setting, and one that is its own
+# fault: no-manual-page-for-binary, which it reports of a program with its
+# compressed manual page beside it.
+set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_RPM_PACKAGE_SUMMARY "Print a page of random pseudo-words")
+# invalid-license: ISC is the licence's SPDX name, but rpmlint's stock
+# configuration lists no valid licence at all, leaving it to distributions.
+set(CPACK_RPM_PACKAGE_LICENSE ISC)
+# no-url-tag: the program has no web page to name, so CPACK_RPM_PACKAGE_URL
+# stays unset.
+# A package that may move /usr elsewhere is one rpmlint rightly objects to.
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+# The manual's directories belong to the system, and so does the folder of
+# licences, which rpm keeps apart from the documentation.
+# manpage-not-compressed: rpmlint's stock configuration expects a manual
+# compressed by bzip2; the build compresses it with gzip, as rpmbuild's own
+# brp-compress does and Debian wants.
+list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+	/usr/share/man /usr/share/man/man1 /usr/share/licenses)
+set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/wordpage/LICENSE")
+# rpmbuild takes the host's name and the time of the build unless told to
+# take the release's time from SOURCE_DATE_EPOCH, and stamps every file with
+# its own time.  The package has no rpm changelog to take a time from, and
+# no links under /usr/lib/.build-id, which serve debug information that it
+# does not carry.  The build has already stripped the program and compressed the
+# manual, which rpmbuild would otherwise do again with its own tools.
+string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
+	"%define packager ${wordpage_maintainer}"
+	"%define _buildhost reproducible"
+	"%define source_date_epoch_from_changelog 0"
+	"%define use_source_date_epoch_as_buildtime 1"
+	"%define clamp_mtime_to_source_date_epoch 1"
+	"%define _build_id_links none"
+	"%define __os_install_post %{nil}")
+include(CPack)
