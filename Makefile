@@ -1,6 +1,6 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test release-test cross bench install package sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross musl bench install package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
 # BUILD configures and builds the preset named after it, on every processor;
@@ -34,6 +34,11 @@ release-test:
 
 cross:
 	for target in $(CROSS); do $(CHECK) "$$target" || exit 1; done
+
+# The static program on musl, tested by the program tests built for this
+# machine, which run against it as release-test runs them against release.
+musl:
+	$(CHECK) musl
 
 # The static release build and the dynamic package build, each beside a
 # minimal program built and linked the same way.
