@@ -18,7 +18,13 @@ endif()
 
 # The program uses only header-only parts of the C++ library, so g++'s own
 # C++ headers serve, in front of musl's C headers instead of glibc's; the
-# compiler's search list names them.
+# compiler's search list names them.  Those of GCC 11 reach its locale
+# headers from <algorithm>, and they need glibc's.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpversion
+	OUTPUT_VARIABLE compiler_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(compiler_version VERSION_LESS 12)
+	message(FATAL_ERROR "the musl build needs g++ 12 or later; ${CMAKE_CXX_COMPILER} is ${compiler_version}")
+endif()
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -x c++ -E -v /dev/null
 	OUTPUT_QUIET ERROR_VARIABLE search RESULT_VARIABLE searched)
 if(NOT searched EQUAL 0)
@@ -28,14 +34,15 @@ string(REGEX REPLACE ".*search starts here:\n(.*)End of search list.*" "\\1" sea
 string(REGEX MATCHALL "[^ \n]+/c\\+\\+/[^ \n]+" cxx_headers "${search}")
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 	OUTPUT_VARIABLE compiler_headers OUTPUT_STRIP_TRAILING_WHITESPACE)
+# Debian's libstdc++ needs one macro of glibc's, which the overlay
+# directory gives on top of musl's own features.h.
 set(headers "-nostdinc")
-foreach(directory IN LISTS cxx_headers compiler_headers wordpage_musl_include)
+foreach(directory IN LISTS cxx_headers compiler_headers)
 	string(APPEND headers " -isystem ${directory}")
 endforeach()
-# Debian's libstdc++ asks the C library's version with __GLIBC_PREREQ in
-# bits/os_defines.h, a macro that only glibc defines; musl is no glibc of
-# any version, so every such question is answered no.
-set(CMAKE_CXX_FLAGS_INIT "${headers} '-D__GLIBC_PREREQ(major,minor)=0'")
+string(APPEND headers " -isystem ${CMAKE_CURRENT_LIST_DIR}/x86_64-linux-musl")
+string(APPEND headers " -isystem ${wordpage_musl_include}")
+set(CMAKE_CXX_FLAGS_INIT "${headers}")
 
 # gcc picks the start files for a static or a static position-independent
 # program itself, and finds musl's first in the -B directory.  Only musl's
@@ -43,8 +50,11 @@ set(CMAKE_CXX_FLAGS_INIT "${headers} '-D__GLIBC_PREREQ(major,minor)=0'")
 # library, which has no musl build here, fails the link.  The programs are
 # meant to be static (WORDPAGE_STATIC): the build machine has no musl
 # loader to run a dynamic one with.
+# The libraries end the link rule itself, so that CMake's own test links,
+# which learn the compiler's ABI, link them too.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-B${wordpage_musl_lib}/ -L${wordpage_musl_lib} -nodefaultlibs")
-set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "-Wl,--start-group -lc -lgcc -Wl,--end-group")
+set(CMAKE_CXX_LINK_EXECUTABLE
+	"<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -Wl,--start-group -lc -lgcc -Wl,--end-group")
 
 # Nothing of the build machine's glibc tree is found for the target.
 set(CMAKE_FIND_ROOT_PATH ${wordpage_musl_lib})
