@@ -16,6 +16,8 @@ SCRIPTS = .ci/run bench/*.sh tests/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux windows
 WINDOWS_COMPILER = x86_64-w64-mingw32-g++-posix
+# Debian's musl-tools, whose C library the musl build links.
+MUSL_COMPILER = musl-gcc
 
 all: release
 
@@ -40,12 +42,19 @@ cross:
 musl:
 	$(CHECK) musl
 
-# The static release build and the dynamic package build, each beside a
-# minimal program built and linked the same way.
+# The static release build, the dynamic package build and, where musl is
+# installed, the static musl build, each beside a minimal program built and
+# linked the same way, and all beside a program with no C library.
 bench: release package
 	cmake --build build/release --parallel --target bench_programs
-	cmake --build build/package --parallel --target minimal whole_run
-	bench/report.sh build/release build/package
+	cmake --build build/package --parallel --target run_programs
+	if command -v $(MUSL_COMPILER) >/dev/null 2>&1; then \
+		$(BUILD) musl && cmake --build build/musl --parallel --target run_programs && \
+		bench/report.sh build/release build/package build/musl; \
+	else \
+		echo "$(MUSL_COMPILER) is not installed: no musl build"; \
+		bench/report.sh build/release build/package; \
+	fi
 
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"

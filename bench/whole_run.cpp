@@ -1,6 +1,8 @@
 // Times whole runs of programs taken in turn, so that any drift of the
 // machine hits each alike, and prints each one's wall time, peak memory and
-// minor page faults.
+// minor page faults.  Each counted run follows an uncounted one of the same
+// program: a run costs more after a bigger program, which left less of the
+// machine's caches to the next, and the order would weigh in otherwise.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -82,17 +84,20 @@ int main(int argc, char *argv[])
 	const int count = std::atoi(argv[1]);
 	const std::vector<const char *> programs(argv + 2, argv + argc);
 	std::vector<Runs> runs(programs.size());
-	// The first runs warm the caches and are not counted.
+	// The first rounds warm the caches and are not counted.
 	for (int round = -count / 20; round < count; ++round) {
 		for (std::size_t which = 0; which < programs.size(); ++which) {
 			Runs &into = runs[which];
-			if (!run_once(programs[which], into)) {
-				std::fprintf(stderr, "whole_run: %s failed\n", programs[which]);
-				return 1;
-			}
-			if (round < 0) {
-				into.microseconds.pop_back();
-				into.minor_faults.pop_back();
+			for (const bool counted : {false, round >= 0}) {
+				if (!run_once(programs[which], into)) {
+					std::fprintf(stderr, "whole_run: %s failed\n",
+						     programs[which]);
+					return 1;
+				}
+				if (!counted) {
+					into.microseconds.pop_back();
+					into.minor_faults.pop_back();
+				}
 			}
 		}
 	}
