@@ -59,10 +59,17 @@ bench: release package
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
-# The Debian package, and the Windows archive where MinGW-w64 is installed.
+# The Debian package, the archive of the static musl program for any x86-64
+# Linux where musl-gcc is installed, and the Windows archive where MinGW-w64
+# is.
 package:
 	$(BUILD) package
 	cmake --build --preset package --target package
+	if command -v $(MUSL_COMPILER) >/dev/null 2>&1; then \
+		$(BUILD) musl && cmake --build --preset musl --target package; \
+	else \
+		echo "$(MUSL_COMPILER) is not installed: no archive for any Linux"; \
+	fi
 	if command -v $(WINDOWS_COMPILER) >/dev/null 2>&1; then \
 		$(BUILD) windows && cmake --build --preset windows --target package; \
 	else \
