@@ -67,6 +67,7 @@ add_build() {
 	add "$1 minimal" "$2/bench/minimal"
 	add "$1 wordpage, not PIE" "$2/bench/wordpage_not_pie"
 	add "$1 wordpage, static PIE" "$2/bench/wordpage_static_pie"
+	add "$1 wordpage, no RELRO" "$2/bench/wordpage_no_relro"
 	add "$1 wordpage, unhardened" "$2/bench/wordpage_unhardened"
 	add "$1 wordpage, code apart" "$2/bench/wordpage_separate_code"
 }
