@@ -50,6 +50,18 @@ if command -v valgrind >/dev/null 2>&1; then
 else
 	echo "valgrind is not installed: no instruction counts"
 fi
+if command -v strip >/dev/null 2>&1; then
+	stripped=$(mktemp)
+	trap 'rm -f "$stripped"' EXIT
+	stripped_size() { strip -o "$stripped" "$1" && wc -c <"$stripped" | tr -d ' '; }
+	size_row() {
+		ours=$(stripped_size "$2/wordpage")
+		theirs=$(stripped_size "$2/bench/minimal")
+		row "stripped bytes, $1" "$ours" "$theirs" "$(difference "$ours" "$theirs")" \
+			"$(ratio "$ours" "$theirs")"
+	}
+	each_build size_row
+fi
 
 # Every program of every build, and the floor first where there is one,
 # taken in turn, A B C A B C, so that drift of the machine hits each alike.
