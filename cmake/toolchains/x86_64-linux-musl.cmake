@@ -10,6 +10,8 @@ if(NOT CMAKE_CXX_COMPILER)
 		set(CMAKE_CXX_COMPILER g++)
 	endif()
 endif()
+# The tests check that the program carries nothing of glibc.
+set(WORDPAGE_C_LIBRARY musl)
 set(wordpage_musl_include /usr/include/x86_64-linux-musl)
 set(wordpage_musl_lib /usr/lib/x86_64-linux-musl)
 if(NOT EXISTS ${wordpage_musl_lib}/libc.a)
