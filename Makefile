@@ -1,6 +1,6 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test release-test cross bench install uninstall package sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross musl bench install uninstall package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
 # BUILD configures and builds the preset named after it, on every processor
@@ -17,6 +17,8 @@ SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
 	aarch64-linux-clang windows
+# Debian's musl-tools, whose C library the musl build links.
+MUSL_COMPILER = musl-gcc
 
 all: release
 
@@ -36,13 +38,25 @@ release-test:
 cross:
 	for target in $(CROSS); do $(CHECK) "$$target" || exit 1; done
 
-# The static release build and the dynamic package build, each beside a
-# minimal program built and linked the same way.
+# The static program on musl, tested by the program tests built for this
+# machine, which run against it as release-test runs them against release.
+musl:
+	$(CHECK) musl
+
+# The static release build, the dynamic package build and, where musl is
+# installed, the static musl build, each beside a minimal program built and
+# linked the same way, and all beside a program with no C library.
 bench: release
 	$(BUILD) package
 	cmake --build build/release --parallel --target bench_programs
-	cmake --build build/package --parallel --target minimal whole_run
-	bench/report.sh build/release build/package
+	cmake --build build/package --parallel --target run_programs
+	if command -v $(MUSL_COMPILER) >/dev/null 2>&1; then \
+		$(BUILD) musl && cmake --build build/musl --parallel --target run_programs && \
+		bench/report.sh build/release build/package build/musl; \
+	else \
+		echo "$(MUSL_COMPILER) is not installed: no musl build"; \
+		bench/report.sh build/release build/package; \
+	fi
 
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
@@ -55,7 +69,9 @@ uninstall:
 # Windows and for each Linux machine, with their checksums: the release.
 # The x86-64 Linux archive comes from the musl build, where there is one.
 package:
-	$(JOBS) packaging/release.sh build/release-files package $(CROSS) musl
+	musl=musl; command -v $(MUSL_COMPILER) >/dev/null 2>&1 || \
+		{ musl=""; echo "$(MUSL_COMPILER) is not installed: no archive from the musl build"; }; \
+	$(JOBS) packaging/release.sh build/release-files package $(CROSS) $$musl
 
 sanitize:
 	$(CHECK) asan
