@@ -16,13 +16,18 @@ namespace
 // poll cannot watch every descriptor everywhere: some systems report a
 // terminal as invalid, and poll fails outright when the limit of open
 // descriptors is below the count it is given.  select watches them there.
+// Some C libraries' FD_SET, musl's among them, divides the descriptor by an
+// unsigned size, which the sign-conversion warning would report as ours.
 Readiness wait_by_select(int fd, Direction direction)
 {
 	if (fd >= 0 && fd < FD_SETSIZE) {
 		for (;;) {
 			fd_set watched;
 			FD_ZERO(&watched);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
 			FD_SET(fd, &watched);
+#pragma GCC diagnostic pop
 			fd_set *const readable = direction == Direction::in ? &watched : nullptr;
 			fd_set *const writable = direction == Direction::out ? &watched : nullptr;
 			const int ready = select(fd + 1, readable, writable, nullptr, nullptr);

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -71,6 +72,22 @@ void run_program(Child &child, const Launch &launch)
 std::string error_line(int error)
 {
 	return std::string("wordpage: write error: ") + std::strerror(error) + "\n";
+}
+
+// Whether text is the program's one error line for error.  A program on
+// another C library than the tests' words some reasons its own way, so
+// there only the form of the line is checked.
+::testing::AssertionResult is_error_line(std::string_view text, int error)
+{
+	const std::string expected = error_line(error);
+	if (text == expected)
+		return ::testing::AssertionSuccess();
+	constexpr std::string_view prefix = "wordpage: write error: ";
+	if (!std::string_view(program_c_library).empty() && text.size() > prefix.size() + 1 &&
+	    text.starts_with(prefix) && text.find('\n') == text.size() - 1)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure()
+	       << "not the line \"" << expected << "\": \"" << text << "\"";
 }
 
 // Launches the shell with script, which runs the program as "$@", with
@@ -464,18 +481,16 @@ TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 	const Failure &failure = GetParam();
 	if (failure.output == Stream::full && !has_full_device())
 		GTEST_SKIP() << "this system has no /dev/full";
-	const std::string line =
-	    std::string("wordpage: write error: ") + std::strerror(failure.error) + "\n";
 	Child child;
 	start_program(child, {.output = failure.output});
 	ASSERT_TRUE(read_until(
 	    child, [](const Child &c) { return c.err.find('\n') != std::string::npos; }));
 	EXPECT_TRUE(still_running_after(child, settle)) << "did not wait";
-	EXPECT_EQ(child.err, line);
+	EXPECT_TRUE(is_error_line(child.err, failure.error));
 	ASSERT_TRUE(send(child, "k"));
 	ASSERT_TRUE(wait_for_exit(child));
 	EXPECT_EQ(child.status, 1);
-	EXPECT_EQ(child.err, line);
+	EXPECT_TRUE(is_error_line(child.err, failure.error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteError,
@@ -534,7 +549,7 @@ TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 		EXPECT_EQ(child.err, "");
 	} else {
 		EXPECT_EQ(child.status, 1);
-		EXPECT_EQ(child.err, error_line(ending.error));
+		EXPECT_TRUE(is_error_line(child.err, ending.error));
 	}
 }
 
@@ -740,14 +755,14 @@ TEST(Program, NonBlockingFullErrorGetsTheWholeErrorLineOnceDrained)
 	start_program(child, {.output = Stream::full, .error = Stream::nonblocking_pipe});
 	ASSERT_GT(child.error_filler, 0U);
 	std::this_thread::sleep_for(100ms);
-	const std::string line = error_line(ENOSPC);
-	const bool reported = read_until(
-	    child, [&](const Child &c) { return c.err.size() >= c.error_filler + line.size(); });
+	const bool reported = read_until(child, [](const Child &c) {
+		return c.err.find('\n', c.error_filler) != std::string::npos;
+	});
 	ASSERT_TRUE(send(child, "k"));
 	ASSERT_TRUE(wait_for_exit(child));
 	ASSERT_TRUE(reported) << "the error line did not come";
 	EXPECT_EQ(child.status, 1);
-	EXPECT_EQ(child.err.substr(child.error_filler), line);
+	EXPECT_TRUE(is_error_line(std::string_view(child.err).substr(child.error_filler), ENOSPC));
 }
 
 // Lowers the limit of open descriptors of the process pid to none, where
@@ -860,7 +875,7 @@ TEST_P(FailedClose, IsReportedAsAWriteError)
 	}
 	ASSERT_TRUE(wait_for_exit(child));
 	EXPECT_EQ(child.status, 1);
-	EXPECT_EQ(child.err, error_line(EIO));
+	EXPECT_TRUE(is_error_line(child.err, EIO));
 	EXPECT_TRUE(holds_whole_page(child));
 }
 
