@@ -44,19 +44,39 @@ std::ptrdiff_t read_when_ready(int fd, char *buffer, std::size_t size, InputKind
 	}
 }
 
+// Reads fd to its key into buffer, and gives back what the last read took
+// past the key where fd can take it back.
+void take_key(int fd, InputKind kind, char *buffer, std::size_t size)
+{
+	const std::ptrdiff_t past_key = read_to_key(
+	    [fd, kind](char *into, std::size_t most) {
+		    return read_when_ready(fd, into, most, kind);
+	    },
+	    buffer, size);
+	if ((kind == InputKind::seekable || kind == InputKind::direct_file) && past_key > 0)
+		give_back(fd, past_key);
+}
+
 // A record input drops whatever of a record one read does not take, so the
 // buffer holds 64 KiB, more than a datagram over the network can carry; a
-// longer local record loses its rest, as the manual says.  The buffer
-// stands apart from the other inputs' one, and is left for the reads to
-// fill, so that only a record input touches its memory.
-void wait_for_key_in_records(int fd)
+// longer local record loses its rest, as the manual says.  Like the aligned
+// buffer of a file opened for direct access, it stands in a function of its
+// own, never taken inline, apart from the common inputs' buffer and left for
+// the reads to fill, so that only the input that needs it touches its
+// memory: every page of stack that a run touches costs it a page fault, and
+// the stack-clash protection touches every page of a frame.
+[[gnu::noinline]] void wait_for_key_in_records(int fd)
 {
 	std::array<char, std::size_t{64} * 1024> buffer;
-	static_cast<void>(read_to_key(
-	    [fd](char *into, std::size_t most) {
-		    return read_when_ready(fd, into, most, InputKind::records);
-	    },
-	    buffer.data(), buffer.size()));
+	take_key(fd, InputKind::records, buffer.data(), buffer.size());
+}
+
+// A file opened for direct access takes reads only into memory aligned to
+// its blocks.
+[[gnu::noinline]] void wait_for_key_in_direct_file(int fd)
+{
+	alignas(4096) std::array<char, 4096> buffer;
+	take_key(fd, InputKind::direct_file, buffer.data(), buffer.size());
 }
 
 } // namespace
@@ -108,20 +128,17 @@ void wait_for_key(int fd)
 		wait_for_key_in_records(fd);
 		return;
 	}
+	if (kind == InputKind::direct_file) {
+		wait_for_key_in_direct_file(fd);
+		return;
+	}
 	// A terminal in canonical mode hands over at most one line per read, and
 	// 4 KiB holds the longest line it keeps.  Only an input with an offset
 	// can give back what was read past the key; anything else is read a
-	// byte at a time.  A file opened for direct access takes reads only
-	// into memory aligned to its blocks.
-	alignas(4096) std::array<char, 4096> buffer{};
+	// byte at a time.
+	std::array<char, 4096> buffer{};
 	const bool whole_buffer = kind == InputKind::line_terminal || kind == InputKind::seekable;
-	const std::ptrdiff_t past_key = read_to_key(
-	    [fd, kind](char *into, std::size_t most) {
-		    return read_when_ready(fd, into, most, kind);
-	    },
-	    buffer.data(), whole_buffer ? buffer.size() : 1);
-	if (kind == InputKind::seekable && past_key > 0)
-		give_back(fd, past_key);
+	take_key(fd, kind, buffer.data(), whole_buffer ? buffer.size() : 1);
 }
 
 int close_output(int fd)

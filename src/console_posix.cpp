@@ -1,6 +1,7 @@
 // The program's calls on its descriptors and its clock, with the calls of a POSIX system.
 #include "system.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -44,6 +45,19 @@ Readiness wait_by_select(int fd, Direction direction)
 	return Readiness::unknown;
 }
 
+// Direct access to a file, past the system's cache, is no part of POSIX;
+// where a system has it, the open file's flags tell it.
+bool opened_for_direct_access(int fd)
+{
+#ifdef O_DIRECT
+	const int flags = fcntl(fd, F_GETFL);
+	return flags != -1 && (flags & O_DIRECT) != 0;
+#else
+	static_cast<void>(fd);
+	return false;
+#endif
+}
+
 } // namespace
 
 std::time_t calendar_second()
@@ -69,7 +83,7 @@ InputKind input_kind(int fd)
 	// A pipe in packet mode does not tell its reader so, and is read as any
 	// pipe.
 	if (lseek(fd, 0, SEEK_CUR) != -1)
-		return InputKind::seekable;
+		return opened_for_direct_access(fd) ? InputKind::direct_file : InputKind::seekable;
 	return InputKind::stream;
 }
 

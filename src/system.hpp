@@ -24,6 +24,9 @@ enum class InputKind {
 	// An input with an offset, which can be moved back over what was read
 	// past the key.
 	seekable,
+	// An input with an offset that was opened for direct access: a read
+	// must go to memory aligned to the file system's blocks.
+	direct_file,
 	// A datagram or sequenced-packet socket: a read takes one whole record
 	// and drops what does not fit.
 	records,
