@@ -67,16 +67,18 @@ void take_key(int fd, InputKind kind, char *buffer, std::size_t size)
 // the stack-clash protection touches every page of a frame.
 [[gnu::noinline]] void wait_for_key_in_records(int fd)
 {
-	std::array<char, std::size_t{64} * 1024> buffer;
-	take_key(fd, InputKind::records, buffer.data(), buffer.size());
+	constexpr std::size_t size = std::size_t{64} * 1024;
+	std::array<char, size> buffer;
+	take_key(fd, InputKind::records, buffer.data(), size);
 }
 
 // A file opened for direct access takes reads only into memory aligned to
 // its blocks.
 [[gnu::noinline]] void wait_for_key_in_direct_file(int fd)
 {
-	alignas(4096) std::array<char, 4096> buffer;
-	take_key(fd, InputKind::direct_file, buffer.data(), buffer.size());
+	constexpr std::size_t size = 4096;
+	alignas(size) std::array<char, size> buffer;
+	take_key(fd, InputKind::direct_file, buffer.data(), size);
 }
 
 } // namespace
