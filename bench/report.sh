@@ -35,17 +35,19 @@ each_build() {
 
 echo
 row "whole run" "wordpage" "minimal" "difference" "ratio"
+# A row of one measure, the command named first, of a build's program
+# beside its minimal program: the build's name and tree follow.
+measured_row() {
+	ours=$("$1" "$4/wordpage")
+	theirs=$("$1" "$4/bench/minimal")
+	row "$2, $3" "$ours" "$theirs" "$(difference "$ours" "$theirs")" "$(ratio "$ours" "$theirs")"
+}
 if command -v valgrind >/dev/null 2>&1; then
 	instructions() {
 		valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" </dev/null 2>&1 >/dev/null |
 			awk '/Collected/ { print $NF }'
 	}
-	instruction_row() {
-		ours=$(instructions "$2/wordpage")
-		theirs=$(instructions "$2/bench/minimal")
-		row "instructions, $1" "$ours" "$theirs" "$(difference "$ours" "$theirs")" \
-			"$(ratio "$ours" "$theirs")"
-	}
+	instruction_row() { measured_row instructions instructions "$@"; }
 	each_build instruction_row
 else
 	echo "valgrind is not installed: no instruction counts"
@@ -54,12 +56,7 @@ if command -v strip >/dev/null 2>&1; then
 	stripped=$(mktemp)
 	trap 'rm -f "$stripped"' EXIT
 	stripped_size() { strip -o "$stripped" "$1" && wc -c <"$stripped" | tr -d ' '; }
-	size_row() {
-		ours=$(stripped_size "$2/wordpage")
-		theirs=$(stripped_size "$2/bench/minimal")
-		row "stripped bytes, $1" "$ours" "$theirs" "$(difference "$ours" "$theirs")" \
-			"$(ratio "$ours" "$theirs")"
-	}
+	size_row() { measured_row stripped_size "stripped bytes" "$@"; }
 	each_build size_row
 fi
 
