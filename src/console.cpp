@@ -142,8 +142,3 @@ void wait_for_key(int fd)
 	const bool whole_buffer = kind == InputKind::line_terminal || kind == InputKind::seekable;
 	take_key(fd, kind, buffer.data(), whole_buffer ? buffer.size() : 1);
 }
-
-int close_output(int fd)
-{
-	return close_descriptor(fd);
-}

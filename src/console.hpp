@@ -26,7 +26,3 @@ void report_write_error(int error);
 // from a record input one whole record at a time.  A non-blocking fd is
 // waited on where the system has them.
 void wait_for_key(int fd);
-
-// Closes the page's output, where a file system may report at last that the
-// page was not written; returns 0, or the error number of the failure.
-int close_output(int fd);

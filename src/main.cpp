@@ -17,7 +17,7 @@ int main()
 	wait_for_key(standard_input);
 	// Some file systems tell of a failed write only when the file is
 	// closed.  A failure already reported is not told twice.
-	const int closing = close_output(standard_output);
+	const int closing = close_descriptor(standard_output);
 	if (error == 0 && closing != 0) {
 		report_write_error(closing);
 		error = closing;
