@@ -313,9 +313,8 @@ TEST_P(RestOfInput, StaysForTheNextReader)
 	if (leftover.input == Stream::terminal && !emulator.empty())
 		GTEST_SKIP() << native_only;
 	const TemporaryDirectory directory;
-	Launch launch{.arguments = {"-c", leftover.script, "sh"}, .input = leftover.input};
-	launch.arguments.insert(launch.arguments.end(), program_command.begin(),
-				program_command.end());
+	Launch launch = with_script(leftover.script);
+	launch.input = leftover.input;
 	if (leftover.input == Stream::terminal)
 		launch.output = Stream::terminal;
 	if (leftover.input == Stream::file) {
