@@ -3,13 +3,14 @@
 .PHONY: all release run test release-test cross musl bench install uninstall package sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
-# BUILD configures and builds the preset named after it, on every processor
-# it may use (nproc heeds a CPU affinity mask, getconf does not); CHECK then
-# runs its tests.  Each step is its own command, as the oldest supported
-# CMake has no single one for all three.
+# BUILD configures the preset named after it and builds it into its folder,
+# build/<preset>, on every processor it may use (nproc heeds a CPU affinity
+# mask, getconf does not); CHECK then runs its tests, with the test options
+# given here once for every preset.
 JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
-BUILD = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build --preset "$$0"'
-CHECK = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build --preset "$$0" && ctest --preset "$$0"'
+BUILD = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build "build/$$0"'
+CHECK = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build "build/$$0" && \
+	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error'
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
@@ -74,7 +75,8 @@ package:
 	$(JOBS) packaging/release.sh build/release-files package $(CROSS) $$musl
 
 sanitize:
-	$(CHECK) asan
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		$(CHECK) asan
 
 clang:
 	$(CHECK) clang
@@ -97,7 +99,7 @@ lint:
 # The second run checks the path of a failed write, which must end in status 1.
 memcheck:
 	cmake --preset dev
-	cmake --build --preset dev --parallel --target wordpage
+	cmake --build build/dev --parallel --target wordpage
 	$(VALGRIND) ./build/dev/wordpage </dev/null >/dev/null
 	status=0; $(VALGRIND) ./build/dev/wordpage </dev/null >/dev/full || status=$$?; test $$status -eq 1
 

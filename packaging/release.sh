@@ -65,9 +65,9 @@ for preset; do
 		exit 1
 	fi
 	cat "$log"
-	cmake --build --preset "$preset"
+	cmake --build "$build"
 	rm -f "$build"/package-files-*.txt
-	${as_root:+"$as_root"} cmake --build --preset "$preset" --target package
+	${as_root:+"$as_root"} cmake --build "$build" --target package
 	for list in "$build"/package-files-*.txt; do
 		while IFS= read -r name; do
 			if [ -e "$folder/$name" ]; then
