@@ -386,12 +386,9 @@ bool still_running_after(Child &child, std::chrono::milliseconds span)
 	return !reap(child);
 }
 
-void run(Child &child, const std::string &path, const Launch &launch, std::string_view input)
+void run(Child &child, const std::string &path, const Launch &launch)
 {
 	start(child, path, launch);
-	if (child.input != -1) {
-		send(child, input);
-		close_input(child);
-	}
+	close_input(child);
 	wait_for_exit(child);
 }

@@ -105,8 +105,8 @@ bool wait_for_exit(Child &child, std::chrono::milliseconds limit = patience);
 // it is still running then.
 bool still_running_after(Child &child, std::chrono::milliseconds span);
 
-// Starts the child, sends input and ends it, then waits for it to finish.
-void run(Child &child, const std::string &path, const Launch &launch, std::string_view input = {});
+// Starts the child with its input ended at once, then waits for it to finish.
+void run(Child &child, const std::string &path, const Launch &launch);
 
 // Reads whatever is ready within limit; returns false once nothing more can
 // come.  The building block of read_until.

@@ -1,13 +1,18 @@
 // Tests of the random generator: its published sequence and its seeding.
 #include "generator.hpp"
+#include "named_cases.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
 {
+
+using named_cases::by_name;
+using named_cases::PrintTo;
 
 std::vector<int> first_values(Generator generator, int count)
 {
@@ -23,9 +28,9 @@ struct KnownSequence {
 	std::vector<int> values;
 };
 
-void PrintTo(const KnownSequence &known, std::ostream *out)
+std::string name_of(const KnownSequence &known)
 {
-	*out << "seed " << known.seed;
+	return "Seed" + std::to_string(known.seed);
 }
 
 class KnownSeed : public ::testing::TestWithParam<KnownSequence>
@@ -48,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
 		      {15929, 4409, 9862, 26718, 8713, 28226, 9080, 32063, 8032, 12734}},
 	KnownSequence{1766400000U,
 		      {23522, 16410, 27447, 23328, 21783, 1055, 8827, 12906, 4337, 21180}}),
-    [](const auto &test) { return "Seed" + std::to_string(test.param.seed); });
+    by_name);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tests of finding the key in what the wait reads, with scripted reads.
 #include "key.hpp"
+#include "named_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 
 namespace
 {
+
+using named_cases::by_name;
+using named_cases::PrintTo;
 
 // What one read gives: bytes, or the end of input (empty), or a failure.
 struct Read {
@@ -22,11 +26,6 @@ struct Reads {
 	std::size_t calls;
 	std::ptrdiff_t past_key;
 };
-
-void PrintTo(const Reads &reads, std::ostream *out)
-{
-	*out << reads.name;
-}
 
 class ReadToKey : public ::testing::TestWithParam<Reads>
 {
@@ -57,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 		      Reads{"FailedRead", {{" "}, {"", true}}, 2, 0},
 		      Reads{"NulIsAKey", {{std::string("\0z", 2)}}, 1, 1},
 		      Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
-    [](const auto &test) { return std::string(test.param.name); });
+    by_name);
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)
 {

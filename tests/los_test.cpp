@@ -1,28 +1,27 @@
 // Tests of the scaled draw over every generator value in each of its uses.
 #include "generator.hpp"
 #include "los.hpp"
+#include "named_cases.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace
 {
+
+using named_cases::by_name;
+using named_cases::PrintTo;
 
 struct Use {
 	int span;
 	int offset;
 };
 
-void PrintTo(const Use &use, std::ostream *out)
+std::string name_of(const Use &use)
 {
-	*out << "los(" << use.span << ", " << use.offset << ")";
-}
-
-std::string use_name(const ::testing::TestParamInfo<Use> &test)
-{
-	return "Span" + std::to_string(test.param.span) + "Offset" +
-	       std::to_string(test.param.offset);
+	return "Span" + std::to_string(use.span) + "Offset" + std::to_string(use.offset);
 }
 
 constexpr Use program_uses[] = {{6, 3}, {100, 0}, {14, 0}, {5, 0}};
@@ -52,7 +51,7 @@ TEST_P(ScaledDraw, AgreesWithItsDefinitionForEveryGeneratorValue)
 		    << value;
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramUses, ScaledDraw, ::testing::ValuesIn(program_uses), use_name);
+INSTANTIATE_TEST_SUITE_P(ProgramUses, ScaledDraw, ::testing::ValuesIn(program_uses), by_name);
 
 struct KnownDraw {
 	int value;
@@ -60,9 +59,9 @@ struct KnownDraw {
 	int result;
 };
 
-void PrintTo(const KnownDraw &known, std::ostream *out)
+std::string name_of(const KnownDraw &known)
 {
-	*out << known.value << " in los(" << known.use.span << ", " << known.use.offset << ")";
+	return "Value" + std::to_string(known.value) + "In" + name_of(known.use);
 }
 
 class KnownAnswer : public ::testing::TestWithParam<KnownDraw>
@@ -88,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, KnownAnswer,
 					   KnownDraw{0, {14, 0}, 0}, KnownDraw{32766, {14, 0}, 13},
 					   KnownDraw{32767, {14, 0}, 14}, KnownDraw{0, {5, 0}, 0},
 					   KnownDraw{32766, {5, 0}, 4},
-					   KnownDraw{32767, {5, 0}, 5}));
+					   KnownDraw{32767, {5, 0}, 5}),
+			 by_name);
 
 INSTANTIATE_TEST_SUITE_P(
     ExactQuotients, KnownAnswer,
@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 		      KnownDraw{14043, {14, 0}, 6}, KnownDraw{14042, {14, 0}, 5},
 		      KnownDraw{18724, {14, 0}, 8}, KnownDraw{18723, {14, 0}, 7},
 		      KnownDraw{23405, {14, 0}, 10}, KnownDraw{23404, {14, 0}, 9},
-		      KnownDraw{28086, {14, 0}, 12}, KnownDraw{28085, {14, 0}, 11}));
+		      KnownDraw{28086, {14, 0}, 12}, KnownDraw{28085, {14, 0}, 11}),
+    by_name);
 
 TEST(ScaledDraw, ClassSplitsTheGeneratorValuesAtItsGap)
 {
@@ -139,7 +140,7 @@ TEST_P(Los, TakesExactlyOneGeneratorValuePerCall)
 	EXPECT_EQ(next_value(generator), 6333);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramUses, Los, ::testing::ValuesIn(program_uses), use_name);
+INSTANTIATE_TEST_SUITE_P(ProgramUses, Los, ::testing::ValuesIn(program_uses), by_name);
 
 // The page draws through drawing_from, which must advance the generator the
 // caller keeps: a draw that worked on a copy would give the same value each

@@ -2,6 +2,7 @@
 #include "generator.hpp"
 #include "known_pages.hpp"
 #include "los.hpp"
+#include "named_cases.hpp"
 #include "page.hpp"
 #include "page_of_seed.hpp"
 
@@ -15,6 +16,9 @@
 
 namespace
 {
+
+using named_cases::by_name;
+using named_cases::PrintTo;
 
 using Call = std::pair<int, int>; // span and offset of one draw
 
@@ -58,11 +62,6 @@ struct Script {
 	std::string begins_with;
 	std::vector<Call> first_calls;
 };
-
-void PrintTo(const Script &script, std::ostream *out)
-{
-	*out << script.name;
-}
 
 class ScriptedPage : public ::testing::TestWithParam<Script>
 {
@@ -123,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 		letter_class, consonant,    letter_class, consonant,    letter_class,
 		consonant,    letter_class, consonant,    letter_class, consonant,
 		letter_class, consonant,    letter_class, consonant,    word_length}}),
-    [](const auto &test) { return std::string(test.param.name); });
+    by_name);
 
 TEST(Page, AWordOfNPositionsWithZFiftiesTakesOnePlusTwoNMinusZValues)
 {

@@ -2,7 +2,7 @@
 # Runs the program through pipes and files, under the emulator if one is
 # given: for builds whose test programs cannot start it themselves, such as
 # those for Windows, this is the test of the program.
-# Usage: program_test.sh CHECK PROGRAM PRINT_PAGE [EMULATOR ...]
+# Usage: program_from_shell_test.sh CHECK PROGRAM PRINT_PAGE [EMULATOR ...]
 # A check that cannot run on this system exits with 77, as skipped.
 set -eu
 check=$1

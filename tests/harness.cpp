@@ -1,0 +1,125 @@
+// Starting the program for its tests, and judging its page, its error line and its clock.
+#include "harness.hpp"
+
+#include "page_of_seed.hpp"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+namespace
+{
+
+// Launches program_command.front() so that it runs the program, through
+// the emulator if there is one, with launch's arguments after it.
+Launch with_program(Launch launch)
+{
+	launch.arguments.insert(launch.arguments.begin(), program_command.begin() + 1,
+				program_command.end());
+	return launch;
+}
+
+std::string page_of_second(std::time_t second)
+{
+	const Page page = page_of_seed(static_cast<std::uint32_t>(second));
+	return std::string(page.text());
+}
+
+} // namespace
+
+std::size_t blanks(std::string_view text)
+{
+	return static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));
+}
+
+bool holds_whole_page(const Child &child)
+{
+	return blanks(child.out) >= 500;
+}
+
+void start_program(Child &child, const Launch &launch)
+{
+	start(child, program_command.front(), with_program(launch));
+}
+
+void run_program(Child &child, const Launch &launch)
+{
+	run(child, program_command.front(), with_program(launch));
+}
+
+Launch with_script(std::string script, std::vector<std::string> before_program)
+{
+	Launch launch{.arguments = {"-c", std::move(script), "sh"}};
+	launch.arguments.insert(launch.arguments.end(), before_program.begin(),
+				before_program.end());
+	launch.arguments.insert(launch.arguments.end(), program_command.begin(),
+				program_command.end());
+	return launch;
+}
+
+// A program on another C library than the tests' words some reasons its
+// own way, so there only the form of the line is checked.
+::testing::AssertionResult is_error_line(std::string_view text, int error)
+{
+	constexpr std::string_view prefix = "wordpage: write error: ";
+	const std::string expected = std::string(prefix) + std::strerror(error) + "\n";
+	if (text == expected)
+		return ::testing::AssertionSuccess();
+	if (!std::string_view(program_c_library).empty() && text.size() > prefix.size() + 1 &&
+	    text.starts_with(prefix) && text.find('\n') == text.size() - 1)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure()
+	       << "not the line \"" << expected << "\": \"" << text << "\"";
+}
+
+// time() may read a coarse clock that turns over some milliseconds late,
+// which would make a correct page look like the page of the wrong second.
+std::time_t precise_second()
+{
+	timespec now{};
+	if (clock_gettime(CLOCK_REALTIME, &now) == -1)
+		throw std::system_error(errno, std::generic_category(), "clock_gettime");
+	return now.tv_sec;
+}
+
+::testing::AssertionResult is_page_of_a_second(std::string_view text, std::time_t first,
+					       std::time_t last)
+{
+	for (std::time_t second = first; second <= last; ++second)
+		if (text == page_of_second(second))
+			return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure()
+	       << "not the page of any second from " << first << " to " << last << ": " << text;
+}
+
+bool tracing_is_permitted()
+{
+	Child child;
+	run(child, strace, {.arguments = {"-qq", "-o", "/dev/null", shell, "-c", ":"}});
+	return child.status == 0;
+}
+
+// Then it stops the process and lets it go on, so that a poll it was
+// already in starts again under the new limit.
+std::string forbid_descriptors(pid_t pid)
+{
+#ifdef __linux__
+	const rlimit none{0, 0};
+	if (prlimit(pid, RLIMIT_NOFILE, &none, nullptr) == -1)
+		return std::string("prlimit: ") + std::strerror(errno);
+	int status = 0;
+	if (kill(pid, SIGSTOP) == -1 || waitpid(pid, &status, WUNTRACED) != pid ||
+	    !WIFSTOPPED(status) || kill(pid, SIGCONT) == -1)
+		throw std::system_error(errno, std::generic_category(), "stopping the program");
+	return {};
+#else
+	static_cast<void>(pid);
+	return "setting another process's descriptor limit needs prlimit, which only Linux has";
+#endif
+}

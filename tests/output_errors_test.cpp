@@ -1,0 +1,231 @@
+// Tests of an output that fails or cannot take the page yet: the error
+// line, the signals of a reader that has gone and of the file-size limit,
+// a full non-blocking output or error, and a close that fails.
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using named_cases::by_name;
+using named_cases::PrintTo;
+using namespace std::chrono_literals;
+
+struct Failure {
+	const char *name;
+	Stream output;
+	int error;
+};
+
+class WriteError : public ::testing::TestWithParam<Failure>
+{
+};
+
+TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
+{
+	const Failure &failure = GetParam();
+	if (failure.output == Stream::full && !has_full_device())
+		GTEST_SKIP() << "this system has no /dev/full";
+	Child child;
+	start_program(child, {.output = failure.output});
+	ASSERT_TRUE(read_until(
+	    child, [](const Child &c) { return c.err.find('\n') != std::string::npos; }));
+	EXPECT_TRUE(still_running_after(child, settle)) << "did not wait";
+	EXPECT_TRUE(is_error_line(child.err, failure.error));
+	ASSERT_TRUE(send(child, "k"));
+	ASSERT_TRUE(wait_for_exit(child));
+	EXPECT_EQ(child.status, 1);
+	EXPECT_TRUE(is_error_line(child.err, failure.error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteError,
+			 ::testing::Values(Failure{"FullDevice", Stream::full, ENOSPC},
+					   Failure{"ClosedOutput", Stream::closed, EBADF}),
+			 by_name);
+
+struct Ending {
+	const char *name;
+	// Shell commands that set the program's signals or limits first.
+	const char *setup;
+	// What standard output is: a pipe, a stream socket or a file.
+	Stream output;
+	bool socket;
+	int signal;
+	int error;
+};
+
+class OutputThatCannotTakeThePage : public ::testing::TestWithParam<Ending>
+{
+};
+
+// A reader that has gone, of a pipe or a stream socket, ends the program by
+// the broken-pipe signal, and a page past the file-size limit by the
+// file-size signal, as with other tools.  Started with the signal ignored,
+// the program gets a failed write instead, which it reports.
+TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
+{
+	const Ending &ending = GetParam();
+	const TemporaryDirectory directory;
+	Launch launch = with_script(std::string(ending.setup) + R"( exec "$@")");
+	launch.input = Stream::null;
+	launch.output = ending.output;
+	launch.output_path = directory.path + "/page.txt";
+	std::array<int, 2> ends{-1, -1};
+	if (ending.socket) {
+		ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0)
+		    << std::strerror(errno);
+		close(ends[0]);
+		launch.output_descriptor = ends[1];
+	}
+	Child child;
+	run(child, shell, launch);
+	if (ending.socket)
+		close(ends[1]);
+	if (ending.signal != 0) {
+		EXPECT_EQ(child.status, 128 + ending.signal);
+		EXPECT_EQ(child.err, "");
+	} else {
+		EXPECT_EQ(child.status, 1);
+		EXPECT_TRUE(is_error_line(child.err, ending.error));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputThatCannotTakeThePage,
+    ::testing::Values(Ending{"PipeWithoutReader", "", Stream::broken_pipe, false, SIGPIPE, 0},
+		      Ending{"PipeWithoutReaderSignalIgnored", "trap '' PIPE;", Stream::broken_pipe,
+			     false, 0, EPIPE},
+		      Ending{"SocketWithoutReader", "", Stream::descriptor, true, SIGPIPE, 0},
+		      Ending{"SocketWithoutReaderSignalIgnored", "trap '' PIPE;",
+			     Stream::descriptor, true, 0, EPIPE},
+		      Ending{"FileSizeLimit", "ulimit -f 0;", Stream::file, false, SIGXFSZ, 0},
+		      Ending{"FileSizeLimitSignalIgnored", "ulimit -f 0; trap '' XFSZ;",
+			     Stream::file, false, 0, EFBIG}),
+    by_name);
+
+class FullOutput : public ::testing::TestWithParam<Polling>
+{
+};
+
+// A non-blocking output that is full is waited on, not taken for a failed
+// write, even where poll can no longer watch it: the whole page follows
+// what filled the pipe once a reader drains it.
+TEST_P(FullOutput, GetsTheWholePageOnceDrained)
+{
+	const bool forbidden = GetParam().forbidden;
+	const std::time_t before = precise_second();
+	Child child;
+	Launch launch{.input = Stream::null, .output = Stream::nonblocking_pipe};
+	if (forbidden)
+		launch.environment = no_leak_check;
+	start_program(child, launch);
+	ASSERT_GT(child.filler, 0U);
+	// The program meets the full pipe, before its limit is lowered.
+	std::this_thread::sleep_for(settle);
+	if (forbidden)
+		if (const std::string reason = forbid_descriptors(child.pid); !reason.empty())
+			GTEST_SKIP() << reason;
+	// The reader takes a block at a time, slowly.
+	for (int slice = 0; slice < 1000 && read_some(child, 20ms); ++slice)
+		std::this_thread::sleep_for(5ms);
+	ASSERT_TRUE(wait_for_exit(child));
+	const std::time_t after = precise_second();
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+	ASSERT_GE(child.out.size(), child.filler);
+	EXPECT_EQ(child.out.find_first_not_of('.'), child.filler);
+	const std::string_view page = std::string_view(child.out).substr(child.filler);
+	EXPECT_EQ(blanks(page), 500U);
+	EXPECT_TRUE(is_page_of_a_second(page, before, after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Polls, FullOutput, ::testing::ValuesIn(pollings), by_name);
+
+// The report of a failed write goes to a standard error that is
+// non-blocking and full, as the page's output may be: the program waits
+// until it can write, and the line arrives whole once a reader drains it.
+TEST(Program, NonBlockingFullErrorGetsTheWholeErrorLineOnceDrained)
+{
+	if (!has_full_device())
+		GTEST_SKIP() << "this system has no /dev/full";
+	Child child;
+	start_program(child, {.output = Stream::full, .error = Stream::nonblocking_pipe});
+	ASSERT_GT(child.error_filler, 0U);
+	std::this_thread::sleep_for(100ms);
+	const bool reported = read_until(child, [](const Child &c) {
+		return c.err.find('\n', c.error_filler) != std::string::npos;
+	});
+	ASSERT_TRUE(send(child, "k"));
+	ASSERT_TRUE(wait_for_exit(child));
+	ASSERT_TRUE(reported) << "the error line did not come";
+	EXPECT_EQ(child.status, 1);
+	EXPECT_TRUE(is_error_line(std::string_view(child.err).substr(child.error_filler), ENOSPC));
+}
+
+struct CloseFailure {
+	const char *name;
+	bool by_tracer;
+};
+
+class FailedClose : public NativeOnly<::testing::TestWithParam<CloseFailure>>
+{
+};
+
+// Some file systems report a failed write only when the file is closed: the
+// program closes its output at the end and reports that failure as any
+// other.  A close that fails comes from a library loaded into a dynamic
+// program, or, for a static one, from a tracer that makes every close fail.
+TEST_P(FailedClose, IsReportedAsAWriteError)
+{
+	Child child;
+	if (GetParam().by_tracer) {
+		if (!program_is_static)
+			GTEST_SKIP() << "the loader of a dynamic program fails on a close that "
+					"fails; the interposed close tests this program";
+		if (strace.empty())
+			GTEST_SKIP() << "strace is not installed";
+		if (!tracing_is_permitted())
+			GTEST_SKIP() << "tracing is not permitted here";
+		start(child, strace,
+		      {.arguments = {"-qq", "-o", "/dev/null", "-e", "trace=close", "-e",
+				     "inject=close:error=EIO", "-E", "ASAN_OPTIONS=detect_leaks=0",
+				     program_command.front()},
+		       .input = Stream::null});
+	} else {
+		if (program_is_static)
+			GTEST_SKIP() << "the program is linked statically: no library can replace "
+					"its close";
+		// The sanitizers' run-time library would otherwise insist on
+		// being loaded first.
+		start_program(child, {.environment =
+					  std::vector<std::string>{
+					      std::string("LD_PRELOAD=") + failing_close_path,
+					      "ASAN_OPTIONS=verify_asan_link_order=0"},
+				      .input = Stream::null});
+	}
+	ASSERT_TRUE(wait_for_exit(child));
+	EXPECT_EQ(child.status, 1);
+	EXPECT_TRUE(is_error_line(child.err, EIO));
+	EXPECT_TRUE(holds_whole_page(child));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, FailedClose,
+			 ::testing::Values(CloseFailure{"InterposedClose", false},
+					   CloseFailure{"InjectedByTracer", true}),
+			 by_name);
+
+} // namespace

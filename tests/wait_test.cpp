@@ -1,0 +1,251 @@
+// Tests of the wait for a key over each kind of input: pipes, files, the end
+// of input, non-blocking input, records and direct access, and of what it
+// leaves for the next reader.
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+using named_cases::by_name;
+using named_cases::PrintTo;
+
+class Wait : public ::testing::TestWithParam<Input>
+{
+};
+
+// The whole page is there before anything is sent; then only a byte that is
+// not white space ends the wait.
+TEST_P(Wait, EndsAtTheFirstNonBlankByteOrAtTheEndOfInput)
+{
+	const Input &input = GetParam();
+	Child child;
+	start_program(child, {});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	ASSERT_TRUE(send(child, input.bytes));
+	if (!input.ends_the_wait) {
+		EXPECT_TRUE(still_running_after(child, settle)) << "blank input ended the wait";
+		close_input(child);
+	}
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+	EXPECT_EQ(blanks(child.out), 500U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Wait,
+			 ::testing::Values(Input{"Nothing", "", false},
+					   Input{"OnlyWhiteSpace", " \t\n\v\f\r \n\n", false},
+					   Input{"Letter", "x", true},
+					   Input{"LetterAfterWhiteSpace", "\n \t\r\nk", true},
+					   Input{"Digit", "7", true},
+					   Input{"Nul", std::string(1, '\0'), true},
+					   Input{"ByteAbove127", "\xff", true},
+					   Input{"Escape", "\x1b", true}),
+			 by_name);
+
+struct EndOfInput {
+	const char *name;
+	Launch launch;
+};
+
+class EndOfInputOrError : public ::testing::TestWithParam<EndOfInput>
+{
+};
+
+TEST_P(EndOfInputOrError, EndsTheWaitAtOnce)
+{
+	Child child;
+	start_program(child, GetParam().launch);
+	close_input(child);
+	ASSERT_TRUE(wait_for_exit(child, at_once)) << "still waiting";
+	EXPECT_EQ(child.status, 0);
+	EXPECT_TRUE(holds_whole_page(child));
+	EXPECT_EQ(child.err, "");
+}
+
+// A directory cannot be read; that ends the wait as the end of input does.
+INSTANTIATE_TEST_SUITE_P(Inputs, EndOfInputOrError,
+			 ::testing::Values(EndOfInput{"Closed", {.input = Stream::closed}},
+					   EndOfInput{"Null", {.input = Stream::null}},
+					   EndOfInput{"EmptyPipe", {.input = Stream::pipe}},
+					   EndOfInput{"Directory",
+						      {.input = Stream::file, .input_path = "/"}}),
+			 by_name);
+
+struct Leftover {
+	const char *name;
+	Stream input;
+	// A shell script that runs the program as "$@", then reads on.
+	std::string script;
+	// Sent through a pipe or the terminal, or the content of a file input.
+	std::string bytes;
+	std::string expected;
+};
+
+// Only the case of a terminal needs the program run natively.
+class RestOfInput : public NativeOnly<::testing::TestWithParam<Leftover>>
+{
+      protected:
+	void SetUp() override
+	{
+		if (GetParam().input == Stream::terminal)
+			NativeOnly::SetUp();
+	}
+};
+
+// The wait takes the key and no more, so whatever reads the same input next
+// gets the rest; a terminal gives up the line that holds the key.
+TEST_P(RestOfInput, StaysForTheNextReader)
+{
+	const Leftover &leftover = GetParam();
+	const TemporaryDirectory directory;
+	Launch launch = with_script(leftover.script);
+	launch.input = leftover.input;
+	if (leftover.input == Stream::terminal)
+		launch.output = Stream::terminal;
+	if (leftover.input == Stream::file) {
+		launch.input_path = directory.path + "/input";
+		write_file(launch.input_path, leftover.bytes);
+	}
+	Child child;
+	start(child, shell, launch);
+	if (leftover.input == Stream::terminal) {
+		ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+		ASSERT_TRUE(send(child, leftover.bytes));
+	} else if (leftover.input == Stream::pipe) {
+		ASSERT_TRUE(send(child, leftover.bytes));
+		close_input(child);
+	}
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	if (leftover.input == Stream::terminal)
+		EXPECT_TRUE(child.out.ends_with(leftover.expected)) << child.out;
+	else
+		EXPECT_EQ(child.out, leftover.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RestOfInput,
+    ::testing::Values(
+	Leftover{"Pipe", Stream::pipe, R"("$@" >/dev/null; cat)",
+		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
+	Leftover{"RegularFile", Stream::file, R"("$@" >/dev/null; cat)",
+		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
+	Leftover{"HereDocument", Stream::null,
+		 "{ \"$@\" >/dev/null; read -r line; printf '[%s]' \"$line\"; } <<EOF\n"
+		 "\n\t x rest of line\nnext line\nEOF\n",
+		 "", "[rest of line]"},
+	Leftover{"Terminal", Stream::terminal, R"("$@"; read -r line; printf '[%s]' "$line")",
+		 "  x rest of line\rnext line\r", "[next line]"}),
+    by_name);
+
+class NonBlockingInput : public ::testing::TestWithParam<Polling>
+{
+};
+
+// A non-blocking input with nothing to read yet, then only blanks, does not
+// end the wait, even where poll can no longer watch it: the key does.
+TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
+{
+	const bool forbidden = GetParam().forbidden;
+	Child child;
+	Launch launch{.input = Stream::nonblocking_pipe};
+	if (forbidden)
+		launch.environment = no_leak_check;
+	start_program(child, launch);
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	if (forbidden)
+		if (const std::string reason = forbid_descriptors(child.pid); !reason.empty())
+			GTEST_SKIP() << reason;
+	EXPECT_TRUE(still_running_after(child, settle))
+	    << "an input with nothing yet ended the wait";
+	// Blanks wake the program, which then waits again.
+	ASSERT_TRUE(send(child, " \n"));
+	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended without its key";
+	ASSERT_TRUE(send(child, "k"));
+	ASSERT_TRUE(wait_for_exit(child)) << "the key did not end the wait";
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Polls, NonBlockingInput, ::testing::ValuesIn(pollings), by_name);
+
+struct RecordKind {
+	const char *name;
+	int type;
+};
+
+class RecordInput : public ::testing::TestWithParam<RecordKind>
+{
+};
+
+// A read from a record input takes one whole record, and drops what does
+// not fit: the wait reads whole records, so that it sees a key after white
+// space inside one, and the records after the key's stay whole.
+TEST_P(RecordInput, FindsTheKeyInsideARecordAndLeavesTheNextRecordsWhole)
+{
+	std::array<int, 2> ends{-1, -1};
+	ASSERT_EQ(socketpair(AF_UNIX, GetParam().type, 0, ends.data()), 0) << std::strerror(errno);
+	for (const int end : ends)
+		fcntl(end, F_SETFD, FD_CLOEXEC);
+	const std::array<std::string_view, 4> records{" \t\n", "  Krest\n", "next", "last"};
+	ASSERT_TRUE(std::all_of(records.begin(), records.end(), [&](std::string_view record) {
+		return write(ends[0], record.data(), record.size()) ==
+		       static_cast<ssize_t>(record.size());
+	})) << std::strerror(errno);
+	Launch launch = with_script(R"("$@" >/dev/null; dd bs=65536 count=1 2>/dev/null)");
+	launch.input = Stream::descriptor;
+	launch.input_descriptor = ends[1];
+	Child child;
+	start(child, shell, launch);
+	close(ends[1]);
+	const bool ended = wait_for_exit(child);
+	close(ends[0]);
+	ASSERT_TRUE(ended) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(child.out, "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecordInput,
+			 ::testing::Values(RecordKind{"Datagrams", SOCK_DGRAM},
+					   RecordKind{"SequencedPackets", SOCK_SEQPACKET}),
+			 by_name);
+
+// A file opened for direct access takes reads only into aligned memory; the
+// wait still takes the key and gives back what it read past it.
+TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
+{
+#ifdef O_DIRECT
+	const TemporaryDirectory directory;
+	const std::string path = directory.path + "/input";
+	write_file(path, "\n\t x rest of line\n");
+	const int fd = open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+	if (fd == -1)
+		GTEST_SKIP() << "the file system of " << directory.path
+			     << " does not open files for direct access: " << std::strerror(errno);
+	Child child;
+	run_program(child, {.input = Stream::descriptor, .input_descriptor = fd});
+	const off_t offset = lseek(fd, 0, SEEK_CUR);
+	close(fd);
+	EXPECT_EQ(child.status, 0);
+	EXPECT_EQ(child.err, "");
+	EXPECT_EQ(offset, 4) << "the key was not taken, or the rest not given back";
+#else
+	GTEST_SKIP() << "this system has no direct access to files (O_DIRECT)";
+#endif
+}
+
+} // namespace
