@@ -28,11 +28,11 @@ void PrintTo(const Reads &reads, std::ostream *out)
 	*out << reads.name;
 }
 
-class ReadToKey : public ::testing::TestWithParam<Reads>
+class CountReadPastKey : public ::testing::TestWithParam<Reads>
 {
 };
 
-TEST_P(ReadToKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
+TEST_P(CountReadPastKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
 {
 	const Reads &script = GetParam();
 	std::size_t calls = 0;
@@ -45,12 +45,12 @@ TEST_P(ReadToKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
 		return static_cast<long>(next.bytes.size());
 	};
 	std::string buffer(16, '\0');
-	EXPECT_EQ(read_to_key(read, buffer.data(), buffer.size()), script.past_key);
+	EXPECT_EQ(count_read_past_key(read, buffer.data(), buffer.size()), script.past_key);
 	EXPECT_EQ(calls, script.calls) << "read too far, or not far enough";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, ReadToKey,
+    Scripts, CountReadPastKey,
     ::testing::Values(Reads{"KeyFirst", {{"x rest"}}, 1, 5}, Reads{"KeyLast", {{" \t x"}}, 1, 0},
 		      Reads{"WhiteSpaceOverSeveralReads", {{" \t\n"}, {"\r\v\f"}, {"\nk!"}}, 3, 1},
 		      Reads{"EndOfInput", {{" \n"}, {""}}, 2, 0},
