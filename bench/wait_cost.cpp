@@ -32,13 +32,13 @@ struct Run {
 Run run_once(const char *program, Kind kind, const std::string &input)
 {
 	std::array<int, 2> ends{-1, -1};
-	char path[] = "/tmp/wait_cost.XXXXXX";
 	int input_fd = -1;
 	if (kind == Kind::pipe && pipe(ends.data()) == -1)
 		std::exit(2);
 	if (kind == Kind::socket && socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()) == -1)
 		std::exit(2);
 	if (kind == Kind::file) {
+		char path[] = "/tmp/wait_cost.XXXXXX";
 		input_fd = mkstemp(path);
 		if (input_fd == -1 ||
 		    write(input_fd, input.data(), input.size()) !=
@@ -87,8 +87,10 @@ Run run_once(const char *program, Kind kind, const std::string &input)
 
 Run median_of_runs(const char *program, Kind kind, const std::string &input)
 {
+	constexpr int rounds = 9;
 	std::vector<Run> runs;
-	for (int round = 0; round < 9; ++round)
+	runs.reserve(rounds);
+	for (int round = 0; round < rounds; ++round)
 		runs.push_back(run_once(program, kind, input));
 	std::sort(runs.begin(), runs.end(),
 		  [](const Run &a, const Run &b) { return a.milliseconds < b.milliseconds; });

@@ -63,11 +63,15 @@ std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
 {
 	const int count =
 	    _write(fd, text, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
-	// A pipe whose reader has gone is "being closed" to Windows, which the
-	// run-time library words as an invalid argument; it is a broken pipe.
-	if (count == -1 && errno == EINVAL &&
-	    (GetLastError() == ERROR_NO_DATA || GetLastError() == ERROR_BROKEN_PIPE))
-		errno = EPIPE;
+	// A pipe whose reader has gone is "being closed" to Windows, or "not
+	// connected" to wine, which the run-time library words as an invalid
+	// argument; it is a broken pipe.
+	if (count == -1 && errno == EINVAL) {
+		const DWORD reason = GetLastError();
+		if (reason == ERROR_NO_DATA || reason == ERROR_PIPE_NOT_CONNECTED ||
+		    reason == ERROR_BROKEN_PIPE)
+			errno = EPIPE;
+	}
 	return count;
 }
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -244,9 +245,10 @@ const std::string four_mebibytes_of_blanks(std::size_t{4} << 20U, ' ');
 // A byte at a time, 5 ms apart.
 std::vector<Chunk> trickled(std::string_view bytes)
 {
-	std::vector<Chunk> chunks;
-	for (const char byte : bytes)
-		chunks.push_back({std::string(1, byte), 5ms});
+	std::vector<Chunk> chunks(bytes.size());
+	std::transform(bytes.begin(), bytes.end(), chunks.begin(), [](char byte) {
+		return Chunk{std::string(1, byte), 5ms};
+	});
 	return chunks;
 }
 
