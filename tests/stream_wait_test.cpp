@@ -51,6 +51,9 @@ struct Feed {
 	bool nonblocking = false;
 	// The program may open no descriptor of its own once the page is out.
 	bool no_descriptors_left = false;
+	// All of it is written before the program starts, so that the wait
+	// finds it there at once.
+	bool written_first = false;
 };
 
 template <typename Case>
@@ -215,6 +218,9 @@ TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 	if (input.nonblocking) {
 		ASSERT_EQ(fcntl(ends.reader, F_SETFL, fcntl(ends.reader, F_GETFL) | O_NONBLOCK), 0);
 	}
+	bool fed = false;
+	if (input.written_first)
+		fed = feed(ends.writer, input.chunks);
 	Child child;
 	// The sanitizers' leak check opens files as the program ends.
 	start(child, program_command.front(),
@@ -227,8 +233,10 @@ TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 		if (!reason.empty())
 			GTEST_SKIP() << reason;
 	}
-	bool fed = false;
-	std::thread writer([&] { fed = feed(ends.writer, input.chunks); });
+	std::thread writer([&] {
+		if (!input.written_first)
+			fed = feed(ends.writer, input.chunks);
+	});
 	const bool ended = wait_for_exit(child);
 	writer.join();
 	ASSERT_TRUE(fed) << std::strerror(errno);
@@ -281,11 +289,19 @@ INSTANTIATE_TEST_SUITE_P(
 		      Feed{"StreamSocketWhoseWriterTricklesAByteAtATime", Source::stream_socket,
 			   trickled(" \t \n  krest"), "rest"},
 		      // A read takes one packet and drops what it leaves of it; the packets
-		      // after the key's stay whole.
+		      // after the key's stay whole, whether the wait finds them one by one
+		      // or all at once.
 		      Feed{"PipeInPacketMode",
 			   Source::packet_pipe,
 			   {{" \t", 50ms}, {"\n", 50ms}, {"  kr"}, {"next"}, {"last"}},
 			   "nextlast"},
+		      Feed{"PipeInPacketModeWrittenAtOnce",
+			   Source::packet_pipe,
+			   {{" \t"}, {"\n"}, {" "}, {"  kr"}, {"next"}, {"last"}},
+			   "nextlast",
+			   false,
+			   false,
+			   true},
 		      // Where the program can open no pipe to copy the bytes into, it reads
 		      // them one at a time.
 		      Feed{"PipeWhereTheProgramCanOpenNothing",
@@ -401,7 +417,7 @@ TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
 	Launch launch{
 	    .arguments = {"-c", "ulimit -s " + std::to_string(limit.kibibytes) + R"( && exec "$@")",
 			  "sh"},
-	    .environment = std::vector<std::string>{},
+	    .environment = std::vector<std::string>{"LD_BIND_NOW=1"},
 	    .input = Stream::descriptor,
 	    .input_descriptor = ends.reader};
 	launch.arguments.insert(launch.arguments.end(), program_command.begin(),
