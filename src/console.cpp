@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -148,10 +149,15 @@ void wait_for_key(int fd)
 {
 	// One buffer for every input, static so that no stack limit reaches it,
 	// and untouched until a read fills it.  64 KiB holds a datagram of the
-	// network whole, and the alignment suits a file opened for direct access.
+	// network whole.  A file opened for direct access needs it aligned to
+	// a page, which it is made here rather than by its declaration: a page's
+	// alignment would leave a gap in the program's other static data that
+	// splits it over one more page, which every run would touch.
 	constexpr std::size_t size = std::size_t{64} * 1024;
-	alignas(4096) static std::array<char, size> buffer;
-	char *const bytes = buffer.data();
+	constexpr std::size_t page = 4096;
+	static std::array<char, size + page> buffer;
+	const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+	char *const bytes = buffer.data() + (page - start % page) % page;
 	const InputKind kind = input_kind(fd);
 	switch (kind) {
 	case InputKind::seekable:

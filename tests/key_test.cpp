@@ -59,6 +59,45 @@ INSTANTIATE_TEST_SUITE_P(
 		      Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
     [](const auto &test) { return std::string(test.param.name); });
 
+struct Text {
+	const char *name;
+	std::string bytes;
+	// Where the key is, or the length of bytes where there is none.
+	std::size_t key;
+};
+
+void PrintTo(const Text &text, std::ostream *out)
+{
+	*out << text.name;
+}
+
+class FindKey : public ::testing::TestWithParam<Text>
+{
+};
+
+// Runs of blanks are passed over a word at a time: the key is found where
+// it is, whether it falls in the first word, inside a later one or after
+// the last whole word, and other white space inside a run is skipped too.
+TEST_P(FindKey, FindsTheFirstByteThatIsNotWhiteSpace)
+{
+	const Text &text = GetParam();
+	const char *const begin = text.bytes.data();
+	const char *const end = begin + text.bytes.size();
+	EXPECT_EQ(static_cast<std::size_t>(find_key(begin, end) - begin), text.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FindKey,
+    ::testing::Values(
+	Text{"Empty", "", 0}, Text{"KeyFirst", "k       ", 0},
+	Text{"KeyAtTheEndOfTheFirstWord", "       k", 7},
+	Text{"KeyInsideTheThirdWord", std::string(19, ' ') + "k" + std::string(12, ' '), 19},
+	Text{"KeyAfterTheLastWholeWord", std::string(16, ' ') + "  k", 18},
+	Text{"OnlyBlanks", std::string(35, ' '), 35},
+	Text{"TabInsideARunOfBlanks", std::string(9, ' ') + "\t" + std::string(9, ' ') + "k", 19},
+	Text{"NulInsideAWord", std::string(3, ' ') + std::string(1, '\0') + "    ", 3}),
+    [](const auto &test) { return std::string(test.param.name); });
+
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)
 {
 	std::string white;
