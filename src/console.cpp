@@ -75,8 +75,8 @@ bool take_seen(int fd, char *buffer, std::ptrdiff_t count)
 }
 
 // Looks at what fd holds, takes the white space it sees, and at last the
-// key and nothing after it.  False, with nothing taken, where fd cannot be
-// looked at without taking its bytes.
+// key and nothing after it.  False, having taken only white space, where fd
+// cannot be looked at without taking its bytes.
 bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 {
 	const Peek peek = start_peeking(fd, kind);
