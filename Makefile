@@ -88,7 +88,7 @@ clang:
 lint:
 	cmake --preset dev
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/console_posix.cpp \
+	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/system_posix.cpp \
 		tests/*.cpp bench/*.cpp
 	cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
 		--enable=warning,style,performance,portability --inline-suppr --library=googletest \

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -16,21 +17,22 @@ bool would_block(int error)
 	return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// Reads at most size bytes as read does, except that an interrupted read and
-// a non-blocking fd with nothing yet mean waiting, not the end of input.  A
-// terminal that is not in canonical mode reads nothing when nothing has been
-// typed; that too means waiting, until the terminal hangs up.
-std::ptrdiff_t read_when_ready(int fd, char *buffer, std::size_t size, InputKind kind)
+// Makes call(), one read or peek of fd as the system does it, until it
+// gives a result that is neither an interruption nor, from a non-blocking
+// fd, nothing yet: those mean waiting, not the end of input.  A terminal
+// that is not in canonical mode reads nothing when nothing has been typed;
+// that too means waiting, until the terminal hangs up.
+template <typename Call>
+std::ptrdiff_t when_ready(int fd, InputKind kind, Call call)
 {
-	Readiness last_wait = Readiness::unknown;
+	Readiness last_wait = Readiness::paused_try_again;
 	for (;;) {
-		const std::ptrdiff_t count = read_once(fd, buffer, size);
+		const std::ptrdiff_t count = call();
 		if (count > 0)
 			return count;
 		if (count == 0) {
 			// A terminal that was just seen ready and still gives
-			// nothing has hung up: Linux reports a hung-up terminal
-			// as readable, and select cannot tell a hang-up at all.
+			// nothing has hung up: select cannot tell a hang-up apart.
 			if (kind != InputKind::key_terminal || last_wait == Readiness::ready)
 				return 0;
 		} else if (errno == EINTR) {
@@ -39,56 +41,74 @@ std::ptrdiff_t read_when_ready(int fd, char *buffer, std::size_t size, InputKind
 			return -1;
 		}
 		last_wait = wait_until_ready(fd, Direction::in);
-		if (last_wait == Readiness::hung_up)
-			return 0;
 	}
 }
 
-// Reads fd to its key into buffer, and gives back what the last read took
-// past the key where fd can take it back.
-void take_key(int fd, InputKind kind, char *buffer, std::size_t size)
+std::ptrdiff_t read_when_ready(int fd, InputKind kind, char *buffer, std::size_t size)
 {
-	const std::ptrdiff_t past_key = read_to_key(
+	return when_ready(fd, kind, [=] { return read_once(fd, buffer, size); });
+}
+
+// Reads fd, size bytes a read, to its key, and returns how many bytes the
+// last read took past it.
+std::ptrdiff_t read_through_key(int fd, InputKind kind, char *buffer, std::size_t size)
+{
+	return count_read_past_key(
 	    [fd, kind](char *into, std::size_t most) {
-		    return read_when_ready(fd, into, most, kind);
+		    return read_when_ready(fd, kind, into, most);
 	    },
 	    buffer, size);
-	if ((kind == InputKind::seekable || kind == InputKind::direct_file) && past_key > 0)
-		give_back(fd, past_key);
 }
 
-// A record input drops whatever of a record one read does not take, so the
-// buffer holds 64 KiB, more than a datagram over the network can carry; a
-// longer local record loses its rest, as the manual says.  Like the aligned
-// buffer of a file opened for direct access, it stands in a function of its
-// own, never taken inline, apart from the common inputs' buffer and left for
-// the reads to fill, so that only the input that needs it touches its
-// memory: every page of stack that a run touches costs it a page fault, and
-// the stack-clash protection touches every page of a frame.
-[[gnu::noinline]] void wait_for_key_in_records(int fd)
+// Takes count bytes that a peek has seen, in as many reads as a pipe in
+// packet mode needs, each read taking one packet.  False if fewer come.
+bool take_seen(int fd, char *buffer, std::ptrdiff_t count)
 {
-	constexpr std::size_t size = std::size_t{64} * 1024;
-	std::array<char, size> buffer;
-	take_key(fd, InputKind::records, buffer.data(), size);
+	while (count > 0) {
+		const std::ptrdiff_t taken =
+		    read_when_ready(fd, InputKind::stream, buffer, static_cast<std::size_t>(count));
+		if (taken <= 0)
+			return false;
+		count -= taken;
+	}
+	return true;
 }
 
-// A file opened for direct access takes reads only into memory aligned to
-// its blocks.
-[[gnu::noinline]] void wait_for_key_in_direct_file(int fd)
+// Looks at what fd holds, takes the white space it sees, and at last the
+// key and nothing after it.  False, having taken only white space, where fd
+// cannot be looked at without taking its bytes.
+bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 {
-	constexpr std::size_t size = 4096;
-	alignas(size) std::array<char, size> buffer;
-	take_key(fd, InputKind::direct_file, buffer.data(), size);
+	const Peek peek = start_peeking(fd, kind);
+	bool peeked = true;
+	for (;;) {
+		const std::ptrdiff_t count =
+		    when_ready(fd, kind, [&] { return peek_once(fd, peek, buffer, size); });
+		if (count == -1 && errno == ENOTSUP)
+			peeked = false;
+		if (count <= 0)
+			break;
+		const char *const end = buffer + count;
+		const char *const key = find_key(buffer, end);
+		const std::ptrdiff_t through_key = key == end ? count : key + 1 - buffer;
+		if (!take_seen(fd, buffer, through_key) || key != end)
+			break;
+	}
+	stop_peeking(peek);
+	return peeked;
 }
 
 } // namespace
 
 int write_all(int fd, std::string_view text)
 {
-	while (!text.empty()) {
-		const std::ptrdiff_t count = write_once(fd, text.data(), text.size());
+	const char *next = text.data();
+	std::size_t left = text.size();
+	while (left > 0) {
+		const std::ptrdiff_t count = write_once(fd, next, left);
 		if (count > 0) {
-			text.remove_prefix(static_cast<std::size_t>(count));
+			next += count;
+			left -= static_cast<std::size_t>(count);
 			continue;
 		}
 		// A write that takes nothing and reports nothing would loop for
@@ -108,37 +128,63 @@ void report_write_error(int error)
 {
 	// One write where the system takes it whole, so that the line is not
 	// interleaved with another's; a longer reason than the line holds is
-	// cut short.
-	static constexpr std::string_view prefix = "wordpage: write error: ";
-	// Measured here rather than by string_view, whose constructor would
-	// draw in the C++ run-time library's exception support.
-	const char *const message = std::strerror(error);
-	const std::string_view reason(message, std::strlen(message));
+	// cut short.  Measured here rather than by string_view, whose
+	// constructor would draw in the C++ run-time library's exception
+	// support.
+	const char *const reason = std::strerror(error);
 	std::array<char, 256> line{};
-	const std::size_t length = std::min(prefix.size() + reason.size(), line.size() - 1);
-	std::copy(prefix.begin(), prefix.end(), line.begin());
-	std::copy_n(reason.begin(), length - prefix.size(), line.begin() + prefix.size());
-	line[length] = '\n';
+	char *const end =
+	    std::copy(write_error_prefix.begin(), write_error_prefix.end(), line.begin());
+	char *const reason_end = std::copy_n(
+	    reason, std::min(std::strlen(reason), static_cast<std::size_t>(line.end() - end) - 1),
+	    end);
+	*reason_end = '\n';
 	// Nothing is left to tell of a report that fails.
-	static_cast<void>(write_all(standard_error, std::string_view(line.data(), length + 1)));
+	static_cast<void>(write_all(
+	    standard_error,
+	    std::string_view(line.data(), static_cast<std::size_t>(reason_end + 1 - line.data()))));
 }
 
 void wait_for_key(int fd)
 {
+	// One buffer for every input, static so that no stack limit reaches it,
+	// and untouched until a read fills it.  64 KiB holds a datagram of the
+	// network whole.  A file opened for direct access needs it aligned to
+	// a page, which it is made here rather than by its declaration: a page's
+	// alignment would leave a gap in the program's other static data that
+	// splits it over one more page, which every run would touch.
+	constexpr std::size_t size = std::size_t{64} * 1024;
+	constexpr std::size_t page = 4096;
+	static std::array<char, size + page> buffer;
+	const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+	char *const bytes = buffer.data() + (page - start % page) % page;
 	const InputKind kind = input_kind(fd);
-	if (kind == InputKind::records) {
-		wait_for_key_in_records(fd);
+	switch (kind) {
+	case InputKind::seekable:
+	case InputKind::direct_file: {
+		const std::ptrdiff_t past_key = read_through_key(fd, kind, bytes, size);
+		if (past_key > 0)
+			give_back(fd, past_key);
 		return;
 	}
-	if (kind == InputKind::direct_file) {
-		wait_for_key_in_direct_file(fd);
+	// A terminal in canonical mode hands over at most one line a read, and
+	// a record input one record, dropping what the read does not take.
+	case InputKind::line_terminal:
+	case InputKind::records:
+		read_through_key(fd, kind, bytes, size);
 		return;
+	case InputKind::key_terminal:
+		read_through_key(fd, kind, bytes, 1);
+		return;
+	case InputKind::stream_socket:
+	case InputKind::stream:
+		break;
 	}
-	// A terminal in canonical mode hands over at most one line per read, and
-	// 4 KiB holds the longest line it keeps.  Only an input with an offset
-	// can give back what was read past the key; anything else is read a
-	// byte at a time.
-	std::array<char, 4096> buffer{};
-	const bool whole_buffer = kind == InputKind::line_terminal || kind == InputKind::seekable;
-	take_key(fd, kind, buffer.data(), whole_buffer ? buffer.size() : 1);
+	// A key that comes first ends the wait in one read of one byte; white
+	// space before it is looked at in bulk where fd allows it, and read a
+	// byte at a time where it does not.
+	if (read_when_ready(fd, kind, bytes, 1) <= 0 || !is_white_space(*bytes))
+		return;
+	if (!take_key_by_peeking(fd, kind, bytes, size))
+		read_through_key(fd, kind, bytes, 1);
 }

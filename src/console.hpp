@@ -15,14 +15,19 @@ inline constexpr int standard_error = 2;
 // the error number of the failure.
 int write_all(int fd, std::string_view text);
 
+// What the line that reports a failed write begins with; the reason follows.
+inline constexpr std::string_view write_error_prefix = "wordpage: write error: ";
+
 // Reports on standard error, in one line, that the page could not be written.
 void report_write_error(int error);
 
 // Reads fd until a byte that is not white space, the end of input or a read
-// error, and leaves what follows the key for the next reader: from a pipe it
-// takes one byte at a time, from a regular file it moves the offset back to
-// just after the key, from a terminal in canonical mode it takes the line
-// that holds the key, from one in any other mode one byte at a time, and
-// from a record input one whole record at a time.  A non-blocking fd is
-// waited on where the system has them.
+// error, and leaves what follows the key for the next reader: from a pipe or
+// a stream socket it looks at the bytes before it takes them, where the
+// system lets it, and takes one byte at a time where it does not; from a
+// regular file it moves the offset back to just after the key; from a
+// terminal in canonical mode it takes the line that holds the key, from one
+// in any other mode one byte at a time, and from a record input one whole
+// record at a time.  A non-blocking fd is waited on where the system has
+// them.
 void wait_for_key(int fd);

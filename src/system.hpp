@@ -30,7 +30,9 @@ enum class InputKind {
 	// A datagram or sequenced-packet socket: a read takes one whole record
 	// and drops what does not fit.
 	records,
-	// A pipe, a stream socket or anything else that can give nothing back.
+	// A stream socket, whose bytes can be looked at before they are taken.
+	stream_socket,
+	// A pipe, a FIFO or anything else that can give nothing back.
 	stream,
 };
 
@@ -43,14 +45,32 @@ std::ptrdiff_t write_once(int fd, const char *text, std::size_t size);
 
 enum class Direction { in, out };
 
-// What waiting on a descriptor learnt.  Where the system could not watch it,
-// the wait only paused, and the caller tries again.
-enum class Readiness { ready, hung_up, unknown };
+// What waiting on a descriptor learnt: that it is ready, or only that the
+// system could not watch it and paused, so that the caller tries again.
+enum class Readiness { ready, paused_try_again };
 
 // Waits until fd can be read or written without blocking, or can tell an
 // error or a hang-up through the next call.  It never fails: where the
 // system cannot watch fd, it pauses briefly instead.
 Readiness wait_until_ready(int fd, Direction direction);
+
+// What the wait holds while it looks at a stream input's bytes before it
+// takes them: the input's kind and, where the system copies a pipe's bytes
+// into a pipe of the program's own to read them there, that pipe's ends.
+struct Peek {
+	InputKind kind;
+	int copy_read = -1;
+	int copy_write = -1;
+};
+
+Peek start_peeking(int fd, InputKind kind);
+
+// Copies into buffer up to size bytes of what fd holds, and leaves them
+// there for the next read: the count, 0 at the end of input, or -1 with
+// the reason in errno, which is ENOTSUP where fd cannot be looked at so.
+std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t size);
+
+void stop_peeking(const Peek &peek);
 
 // Moves the offset of fd back by count bytes.
 void give_back(int fd, std::ptrdiff_t count);

@@ -27,11 +27,11 @@ struct Reads {
 	std::ptrdiff_t past_key;
 };
 
-class ReadToKey : public ::testing::TestWithParam<Reads>
+class CountReadPastKey : public ::testing::TestWithParam<Reads>
 {
 };
 
-TEST_P(ReadToKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
+TEST_P(CountReadPastKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
 {
 	const Reads &script = GetParam();
 	std::size_t calls = 0;
@@ -44,18 +44,52 @@ TEST_P(ReadToKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
 		return static_cast<long>(next.bytes.size());
 	};
 	std::string buffer(16, '\0');
-	EXPECT_EQ(read_to_key(read, buffer.data(), buffer.size()), script.past_key);
+	EXPECT_EQ(count_read_past_key(read, buffer.data(), buffer.size()), script.past_key);
 	EXPECT_EQ(calls, script.calls) << "read too far, or not far enough";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, ReadToKey,
+    Scripts, CountReadPastKey,
     ::testing::Values(Reads{"KeyFirst", {{"x rest"}}, 1, 5}, Reads{"KeyLast", {{" \t x"}}, 1, 0},
 		      Reads{"WhiteSpaceOverSeveralReads", {{" \t\n"}, {"\r\v\f"}, {"\nk!"}}, 3, 1},
 		      Reads{"EndOfInput", {{" \n"}, {""}}, 2, 0},
 		      Reads{"FailedRead", {{" "}, {"", true}}, 2, 0},
 		      Reads{"NulIsAKey", {{std::string("\0z", 2)}}, 1, 1},
 		      Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
+    by_name);
+
+struct Text {
+	const char *name;
+	std::string bytes;
+	// Where the key is, or the length of bytes where there is none.
+	std::size_t key;
+};
+
+class FindKey : public ::testing::TestWithParam<Text>
+{
+};
+
+// Runs of blanks are passed over a word at a time: the key is found where
+// it is, whether it falls in the first word, inside a later one or after
+// the last whole word, and other white space inside a run is skipped too.
+TEST_P(FindKey, FindsTheFirstByteThatIsNotWhiteSpace)
+{
+	const Text &text = GetParam();
+	const char *const begin = text.bytes.data();
+	const char *const end = begin + text.bytes.size();
+	EXPECT_EQ(static_cast<std::size_t>(find_key(begin, end) - begin), text.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FindKey,
+    ::testing::Values(
+	Text{"Empty", "", 0}, Text{"KeyFirst", "k       ", 0},
+	Text{"KeyAtTheEndOfTheFirstWord", "       k", 7},
+	Text{"KeyInsideTheThirdWord", std::string(19, ' ') + "k" + std::string(12, ' '), 19},
+	Text{"KeyAfterTheLastWholeWord", std::string(16, ' ') + "  k", 18},
+	Text{"OnlyBlanks", std::string(35, ' '), 35},
+	Text{"TabInsideARunOfBlanks", std::string(9, ' ') + "\t" + std::string(9, ' ') + "k", 19},
+	Text{"NulInsideAWord", std::string(3, ' ') + std::string(1, '\0') + "    ", 3}),
     by_name);
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)

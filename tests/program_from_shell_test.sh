@@ -90,6 +90,9 @@ write-error | vanished-reader | broken-pipe-signal)
 	[ "$status" -eq 1 ] || fail "status $status, not 1"
 	[ "$(wc -l <"$scratch/error" | tr -d ' ')" -eq 1 ] || fail "not one line: $(cat "$scratch/error")"
 	grep -q '^wordpage: write error: .' "$scratch/error" || fail "no error line: $(cat "$scratch/error")"
+	if [ "$check" = vanished-reader ]; then
+		grep -q "^wordpage: write error: Broken pipe$" "$scratch/error" || fail "not a broken pipe: $(cat "$scratch/error")"
+	fi
 	;;
 *)
 	fail "unknown check $check"

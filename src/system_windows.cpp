@@ -10,11 +10,23 @@
 #include <climits>
 #include <cstdint>
 
-// Windows has neither non-blocking descriptors nor interrupted calls, so the
-// console never has to wait for a descriptor to become ready here.  Input
-// and output are in binary mode: in text mode the run-time library would
-// turn line ends into two bytes, end the input at Ctrl-Z and drop carriage
-// returns.
+// Windows has neither non-blocking descriptors nor interrupted calls: only a
+// console without line input, which reads nothing until a key is typed,
+// makes the wait try again.
+
+namespace
+{
+
+// Input and output are in binary mode from the start: in text mode the
+// run-time library would turn line ends into two bytes, end the input at
+// Ctrl-Z and drop carriage returns.
+[[gnu::constructor]] void use_binary_mode()
+{
+	for (int fd = 0; fd <= 2; ++fd)
+		_setmode(fd, _O_BINARY);
+}
+
+} // namespace
 
 std::time_t calendar_second()
 {
@@ -29,7 +41,6 @@ std::time_t calendar_second()
 
 InputKind input_kind(int fd)
 {
-	_setmode(fd, _O_BINARY);
 	const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 	const DWORD type = handle == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : GetFileType(handle);
 	if (type == FILE_TYPE_DISK)
@@ -50,16 +61,43 @@ std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size)
 
 std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
 {
-	_setmode(fd, _O_BINARY);
-	return _write(fd, text, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+	const int count =
+	    _write(fd, text, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+	// A pipe whose reader has gone is "being closed" to Windows, or "not
+	// connected" to wine, which the run-time library words as an invalid
+	// argument; it is a broken pipe.
+	if (count == -1 && errno == EINVAL) {
+		const DWORD reason = GetLastError();
+		if (reason == ERROR_NO_DATA || reason == ERROR_PIPE_NOT_CONNECTED ||
+		    reason == ERROR_BROKEN_PIPE)
+			errno = EPIPE;
+	}
+	return count;
 }
 
 Readiness wait_until_ready(int /*fd*/, Direction /*direction*/)
 {
-	// Only a console without line input that has nothing yet comes here.
+	// Only a console without line input that has nothing yet comes here,
+	// and Windows cannot watch it.
 	Sleep(10);
-	return Readiness::unknown;
+	return Readiness::paused_try_again;
 }
+
+// Windows can look at a pipe's bytes only through calls that the run-time
+// library's descriptors do not offer, so its streams are read a byte at a
+// time.
+Peek start_peeking(int /*fd*/, InputKind kind)
+{
+	return Peek{kind};
+}
+
+std::ptrdiff_t peek_once(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/, std::size_t /*size*/)
+{
+	errno = ENOTSUP;
+	return -1;
+}
+
+void stop_peeking(const Peek & /*peek*/) {}
 
 void give_back(int fd, std::ptrdiff_t count)
 {

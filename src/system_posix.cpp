@@ -1,0 +1,169 @@
+// The program's calls on its descriptors and its clock, with the calls of a POSIX system.
+#include "system.hpp"
+
+#include <fcntl.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <ctime>
+
+namespace
+{
+
+// Direct access to a file, past the system's cache, is no part of POSIX;
+// where a system has it, the open file's flags tell it.
+bool opened_for_direct_access(int fd)
+{
+#ifdef O_DIRECT
+	const int flags = fcntl(fd, F_GETFL);
+	return flags != -1 && (flags & O_DIRECT) != 0;
+#else
+	static_cast<void>(fd);
+	return false;
+#endif
+}
+
+} // namespace
+
+std::time_t calendar_second()
+{
+	timespec now{};
+	if (clock_gettime(CLOCK_REALTIME, &now) == -1)
+		return std::time(nullptr);
+	return now.tv_sec;
+}
+
+InputKind input_kind(int fd)
+{
+	termios settings{};
+	if (tcgetattr(fd, &settings) == 0)
+		return (settings.c_lflag & static_cast<tcflag_t>(ICANON)) != 0
+			   ? InputKind::line_terminal
+			   : InputKind::key_terminal;
+	int type = 0;
+	socklen_t length = sizeof type;
+	if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0) {
+		if (type == SOCK_DGRAM || type == SOCK_SEQPACKET)
+			return InputKind::records;
+		if (type == SOCK_STREAM)
+			return InputKind::stream_socket;
+	}
+	// A pipe in packet mode does not tell its reader so, and is read as any
+	// pipe.
+	if (lseek(fd, 0, SEEK_CUR) != -1)
+		return opened_for_direct_access(fd) ? InputKind::direct_file : InputKind::seekable;
+	return InputKind::stream;
+}
+
+std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size)
+{
+	return read(fd, buffer, size);
+}
+
+std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
+{
+	return write(fd, text, size);
+}
+
+// select alone watches the program's descriptors, 0 to 2, everywhere: poll
+// fails for every descriptor once fewer may be open than it is given, and
+// some systems' poll cannot watch a terminal.  Some C libraries' FD_SET,
+// musl's among them, divides the descriptor by an unsigned size, which the
+// sign-conversion warning would report as ours.
+Readiness wait_until_ready(int fd, Direction direction)
+{
+	while (fd >= 0 && fd < FD_SETSIZE) {
+		fd_set watched;
+		FD_ZERO(&watched);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+		FD_SET(fd, &watched);
+#pragma GCC diagnostic pop
+		fd_set *const readable = direction == Direction::in ? &watched : nullptr;
+		fd_set *const writable = direction == Direction::out ? &watched : nullptr;
+		const int ready = select(fd + 1, readable, writable, nullptr, nullptr);
+		if (ready > 0)
+			return Readiness::ready;
+		if (ready == -1 && errno != EINTR)
+			break;
+	}
+	// A select that fails, out of memory, must not turn the wait into a
+	// spin: a pause stands in for it.
+	const timespec pause{0, 10'000'000};
+	nanosleep(&pause, nullptr);
+	return Readiness::paused_try_again;
+}
+
+// A stream socket is looked at by a read that leaves its bytes in place;
+// a Linux pipe by a copy of them into a pipe of the program's own, which
+// takes nothing from the original.  Other systems have no such copy.
+Peek start_peeking(int fd, InputKind kind)
+{
+	static_cast<void>(fd);
+	Peek peek{kind};
+#ifdef __linux__
+	int ends[2] = {-1, -1};
+	if (kind == InputKind::stream && pipe2(ends, O_CLOEXEC) == 0) {
+		peek.copy_read = ends[0];
+		peek.copy_write = ends[1];
+	}
+#endif
+	return peek;
+}
+
+std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t size)
+{
+	if (peek.kind == InputKind::stream_socket)
+		return recv(fd, buffer, size, MSG_PEEK);
+#ifdef __linux__
+	if (peek.copy_write != -1) {
+		// The copy is made empty every time, so it takes as much as the
+		// buffer holds, or blocks only until fd has something.
+		const ssize_t copied = tee(fd, peek.copy_write, size, 0);
+		if (copied == -1 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+			errno = ENOTSUP;
+		if (copied <= 0)
+			return copied;
+		// The copy keeps a pipe's packets, of which a read takes one.
+		std::size_t got = 0;
+		while (got < static_cast<std::size_t>(copied)) {
+			const ssize_t count = read(peek.copy_read, buffer + got,
+						   static_cast<std::size_t>(copied) - got);
+			if (count > 0)
+				got += static_cast<std::size_t>(count);
+			else if (count == 0 || errno != EINTR)
+				break;
+		}
+		if (got == static_cast<std::size_t>(copied))
+			return copied;
+	}
+#else
+	static_cast<void>(fd);
+	static_cast<void>(buffer);
+	static_cast<void>(size);
+#endif
+	errno = ENOTSUP;
+	return -1;
+}
+
+void stop_peeking(const Peek &peek)
+{
+	if (peek.copy_read != -1)
+		close(peek.copy_read);
+	if (peek.copy_write != -1)
+		close(peek.copy_write);
+}
+
+void give_back(int fd, std::ptrdiff_t count)
+{
+	lseek(fd, static_cast<off_t>(-count), SEEK_CUR);
+}
+
+int close_descriptor(int fd)
+{
+	return close(fd) == 0 ? 0 : errno;
+}
