@@ -62,9 +62,9 @@ bench: release
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
-# Removes what the last make install put in place, as its manifest lists it.
+# Removes what the last make install put in place, as its record lists it.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DRECORD=build/release/install_record.txt -P cmake/uninstall.cmake
 
 # The Debian and RPM packages, and the archives of the static builds for
 # Windows and for each Linux machine, with their checksums: the release.
