@@ -5,7 +5,8 @@
 # processor, a Windows build a zip archive, and any other a tar archive.
 
 # Every time stamp in a package is the release's: SOURCE_DATE_EPOCH where the
-# builder sets it, else the time of the changelog's newest entry.
+# builder sets it, else the time of the changelog's newest entry, which the
+# source archive also takes.
 set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 if(DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -10,6 +10,11 @@ source=$1
 archive=$2
 top=$3
 time=$4
+if [ -z "$time" ]; then
+	echo "the source archive takes its time from SOURCE_DATE_EPOCH, or from packaging/changelog through"
+	echo "dpkg-parsechangelog, which is not installed: install the Debian package dpkg-dev"
+	exit 1
+fi
 list=$(mktemp)
 trap 'rm -f "$list"' EXIT
 cd "$source"
