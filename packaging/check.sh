@@ -227,4 +227,29 @@ if unshare --mount true 2>/dev/null; then
 else
 	echo "skipped: hiding a tool needs a mount namespace, which needs root"
 fi
+
+# A package needs no emulator, no wine and no test program: with them
+# hidden, fresh trees of a Linux cross build and of the Windows build make
+# their archives, and hold no test.
+step "packages without the emulators"
+if unshare --mount true 2>/dev/null; then
+	hidden=""
+	for emulator in qemu-i386 wine wine64 wineserver; do
+		found=$(command -v "$emulator" || true)
+		[ -z "$found" ] || hidden="$hidden $found"
+	done
+	# shellcheck disable=SC2016,SC2086 # the inner shell expands its own arguments; the paths split
+	if ! WORDPAGE_PACKAGE_TREES=$unpacked/trees unshare --mount --propagation private sh -c \
+		'for tool; do mount --bind /dev/null "$tool"; done && packaging/release.sh "$0" i686-linux windows' \
+		"$unpacked/without-emulators" $hidden >"$unpacked/without-emulators.log" 2>&1; then
+		cat "$unpacked/without-emulators.log"
+		echo "the packages need what is hidden:$hidden"
+		exit 1
+	fi
+	tests=$(find "$unpacked/trees" -name '*_test*' -type f)
+	[ -z "$tests" ] || { echo "the package trees built test programs: $tests"; exit 1; }
+	echo "without$hidden, the i686 and Windows archives are made, and no test program"
+else
+	echo "skipped: hiding the emulators needs a mount namespace, which needs root"
+fi
 step "all package checks passed"

@@ -4,7 +4,8 @@
 # offers for download.
 # Usage: packaging/release.sh FOLDER PRESET...
 # Each preset builds its program alone, without tests, in a tree of its
-# own, build/package-trees/PRESET, beside the tested build/PRESET.  A preset
+# own, build/package-trees/PRESET (or PRESET under WORDPAGE_PACKAGE_TREES),
+# beside the tested build/PRESET.  A preset
 # the project does not have, or whose compiler is not installed, is skipped,
 # saying so.  Each step's output goes to a log beside its tree, and is shown
 # where the step fails.  The release is made in a new folder, which takes
@@ -56,7 +57,8 @@ quietly() {
 size() { wc -c <"$1" | tr -d ' '; }
 
 presets=$(cmake --list-presets)
-mkdir -p "$(dirname "$folder")" build/package-trees
+trees=${WORDPAGE_PACKAGE_TREES:-build/package-trees}
+mkdir -p "$(dirname "$folder")" "$trees"
 new=$(mktemp -d "$folder.new.XXXXXX")
 trap 'rm -rf "$new"' EXIT
 chmod 755 "$new"
@@ -67,7 +69,7 @@ for preset; do
 		echo "skipped $preset: there is no such preset"
 		continue
 	fi
-	build=build/package-trees/$preset
+	build=$trees/$preset
 	# A compiler that is missing stops the configure step, which names it;
 	# one that has gone since an earlier configure is named in its cache.
 	compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
