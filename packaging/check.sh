@@ -153,7 +153,7 @@ echo "the RPM package's changelog is packaging/changelog's"
 # The Windows archive holds the manual as HTML, which repeats byte for byte
 # (the zip archives of the two builds above are the same).
 zip=$release/wordpage-$version-win64.zip
-unzip -p "$zip" "wordpage-$version-win64/share/doc/wordpage/wordpage.html" >"$unpacked/manual.html"
+unzip -p "$zip" "wordpage-$version-win64/share/doc/wordpage/wordpage.html" >"$unpacked/manual.html" || true
 grep -q '<title>WORDPAGE(1)</title>' "$unpacked/manual.html" ||
 	{ echo "$zip holds no HTML manual"; exit 1; }
 echo "$zip holds the manual as HTML"
