@@ -8,7 +8,10 @@
 # one keeps the directories that one made, which it would otherwise take
 # for the system's.  Neither the root nor DESTDIR is ever the install's.
 set(wordpage_install_record ${CMAKE_BINARY_DIR}/install_record.txt)
-set(destinations ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+set(destinations ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DOCDIR})
+if(NOT WIN32)
+	list(APPEND destinations ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 # The install script runs under old policies unless told otherwise.
 string(CONFIGURE [[
 	cmake_policy(PUSH)

@@ -118,7 +118,9 @@ for archive in "$release"/wordpage-"$version"-linux-*.tar.gz "$release"/wordpage
 	*.zip) unzip -Z1 "$archive" >"$unpacked/list" ;;
 	*) tar -tzf "$archive" >"$unpacked/list" ;;
 	esac
-	for file in 'bin/wordpage\(\.exe\)\{0,1\}' share/man/man1/wordpage.1 \
+	manual=share/man/man1/wordpage.1
+	case $archive in *.zip) manual=share/doc/wordpage/wordpage.html ;; esac
+	for file in 'bin/wordpage\(\.exe\)\{0,1\}' "$manual" \
 		share/doc/wordpage/README.md share/doc/wordpage/LICENSE; do
 		grep -q "^wordpage-$version-[a-z0-9_-]*/$file\$" "$unpacked/list" ||
 			{ echo "$archive lacks $file"; exit 1; }

@@ -19,7 +19,7 @@ fail() { echo "$*"; exit 1; }
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
 install() {
 	DESTDIR=$stage "$cmake" --install "$build" --prefix /usr/local >/dev/null
-	[ -f "$stage/usr/local/share/man/man1/wordpage.1" ] || fail "the install put no manual page in place"
+	[ -f "$stage/usr/local/share/doc/wordpage/LICENSE" ] || fail "the install put no licence in place"
 }
 # What else comes into the folder while the program is installed.
 meanwhile() { :; }
