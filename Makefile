@@ -1,6 +1,6 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test release-test cross musl bench install uninstall package sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross musl bench install uninstall package package-check sanitize clang lint memcheck clean
 
 PREFIX = /usr/local
 # BUILD configures the preset named after it and builds it into its folder,
@@ -62,17 +62,25 @@ bench: release
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
-# Removes what the last make install put in place, as its manifest lists it.
+# Removes what the last make install put in place, as its record lists it.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DRECORD=build/release/install_record.txt -P cmake/uninstall.cmake
 
-# The Debian and RPM packages, and the archives of the static builds for
-# Windows and for each Linux machine, with their checksums: the release.
-# The x86-64 Linux archive comes from the musl build, where there is one.
+# The Debian and RPM packages, the archives of the static builds for
+# Windows and for each Linux machine, and the source archive, with their
+# checksums: the release.  The x86-64 Linux archive comes from the musl
+# build, where there is one; aarch64-linux-clang builds aarch64-linux's
+# machine again, and is a test build only.
+PACKAGED = package $(CROSS:aarch64-linux-clang=)
 package:
 	musl=musl; command -v $(MUSL_COMPILER) >/dev/null 2>&1 || \
 		{ musl=""; echo "$(MUSL_COMPILER) is not installed: no archive from the musl build"; }; \
-	$(JOBS) packaging/release.sh build/release-files package $(CROSS) $$musl
+	$(JOBS) packaging/release.sh build/release-files $(PACKAGED) $$musl
+
+# Checks the release that make package makes: built twice, it is the same;
+# the packages pass lintian and rpmlint, and hold what they should.
+package-check:
+	$(JOBS) packaging/check.sh
 
 sanitize:
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -3,6 +3,10 @@
 # Every time stamp is the release's.  The zip archive holds local times, so
 # the zone is UTC, whichever the builder lives in.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+	if(NOT CPACK_WORDPAGE_RELEASE_TIME)
+		message(FATAL_ERROR "The packages take their time from SOURCE_DATE_EPOCH, or from packaging/changelog"
+			" through dpkg-parsechangelog, which is not installed: install the Debian package dpkg-dev")
+	endif()
 	set(ENV{SOURCE_DATE_EPOCH} ${CPACK_WORDPAGE_RELEASE_TIME})
 endif()
 set(ENV{TZ} UTC0)

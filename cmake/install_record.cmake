@@ -1,51 +1,60 @@
-# Adds the directories an install creates to CMake's install manifest, so that an uninstall can remove them.
+# Records where an install went, what it put there and which directories it made, for the uninstall.
 
-# CMake's manifest lists the files an install puts in place, but not the
-# directories it makes for them; the first step of the install finds which
-# of them are missing, before any is made.  Where the files of the last
-# install of this build are still in place, the directories it made stay in
-# the manifest while they lie on the way to a destination, since an install
-# over it would otherwise leave them behind.  The root, or DESTDIR, is never
-# the install's to remove.
-# Like CMake's own entries, these leave out DESTDIR.  The install script
-# runs under old policies unless told otherwise.
-set(destinations ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
-set(manifest ${CMAKE_BINARY_DIR}/install_manifest.txt)
+# CMake's manifest lists the files an install puts in place, without
+# DESTDIR, and not the directories it makes for them.  The record,
+# install_record.txt in the build tree, names the DESTDIR and the prefix of
+# the last install, its files, and the directories that were missing before
+# it, found before any is made.  An install into the same place as the last
+# one keeps the directories that one made, which it would otherwise take
+# for the system's.  Neither the root nor DESTDIR is ever the install's.
+set(wordpage_install_record ${CMAKE_BINARY_DIR}/install_record.txt)
+set(destinations ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DOCDIR})
+if(NOT WIN32)
+	list(APPEND destinations ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+# The install script runs under old policies unless told otherwise.
 string(CONFIGURE [[
 	cmake_policy(PUSH)
 	cmake_policy(VERSION 3.22)
+	set(wordpage_where "destdir=$ENV{DESTDIR}" "prefix=${CMAKE_INSTALL_PREFIX}")
 	set(wordpage_made "")
-	set(wordpage_paths "")
+	if(EXISTS "@wordpage_install_record@")
+		file(STRINGS "@wordpage_install_record@" wordpage_last)
+		list(SUBLIST wordpage_last 0 2 wordpage_last_where)
+		if(wordpage_last_where STREQUAL wordpage_where)
+			list(FILTER wordpage_last INCLUDE REGEX "^made=")
+			list(TRANSFORM wordpage_last REPLACE "^made=" "")
+			set(wordpage_made ${wordpage_last})
+		endif()
+	endif()
 	foreach(destination IN ITEMS @destinations@)
 		if(NOT IS_ABSOLUTE "${destination}")
 			set(destination "${CMAKE_INSTALL_PREFIX}/${destination}")
 		endif()
-		while(NOT destination IN_LIST wordpage_paths AND NOT destination STREQUAL "/")
-			list(APPEND wordpage_paths "${destination}")
-			if(NOT EXISTS "$ENV{DESTDIR}${destination}")
-				list(APPEND wordpage_made "${destination}")
-			endif()
+		while(NOT EXISTS "$ENV{DESTDIR}${destination}" AND NOT destination STREQUAL "/")
+			list(APPEND wordpage_made "${destination}")
 			get_filename_component(destination "${destination}" DIRECTORY)
 		endwhile()
 	endforeach()
-	if(EXISTS "@manifest@")
-		file(STRINGS "@manifest@" wordpage_listed)
-		set(wordpage_in_place TRUE)
-		set(wordpage_listed_directories "")
-		foreach(listed IN LISTS wordpage_listed)
-			if(IS_DIRECTORY "$ENV{DESTDIR}${listed}")
-				list(APPEND wordpage_listed_directories "${listed}")
-			elseif(NOT EXISTS "$ENV{DESTDIR}${listed}")
-				set(wordpage_in_place FALSE)
-			endif()
-		endforeach()
-		foreach(listed IN LISTS wordpage_listed_directories)
-			if(wordpage_in_place AND listed IN_LIST wordpage_paths)
-				list(APPEND wordpage_made "${listed}")
-			endif()
-		endforeach()
-	endif()
-	list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${wordpage_made})
+	list(REMOVE_DUPLICATES wordpage_made)
 	cmake_policy(POP)
-]] record_made_directories @ONLY)
-install(CODE "${record_made_directories}")
+]] find_made_directories @ONLY)
+install(CODE "${find_made_directories}")
+
+# Called after the last install rule, when the manifest holds every file.
+function(wordpage_write_install_record)
+	string(CONFIGURE [[
+		set(wordpage_record ${wordpage_where})
+		foreach(wordpage_kind IN ITEMS made file)
+			set(wordpage_entries ${wordpage_made})
+			if(wordpage_kind STREQUAL "file")
+				set(wordpage_entries ${CMAKE_INSTALL_MANIFEST_FILES})
+			endif()
+			list(TRANSFORM wordpage_entries PREPEND "${wordpage_kind}=")
+			list(APPEND wordpage_record ${wordpage_entries})
+		endforeach()
+		list(JOIN wordpage_record "\n" wordpage_record)
+		file(WRITE "@wordpage_install_record@" "${wordpage_record}\n")
+	]] write_record @ONLY)
+	install(CODE "${write_record}")
+endfunction()

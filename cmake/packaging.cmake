@@ -5,7 +5,8 @@
 # processor, a Windows build a zip archive, and any other a tar archive.
 
 # Every time stamp in a package is the release's: SOURCE_DATE_EPOCH where the
-# builder sets it, else the time of the changelog's newest entry.
+# builder sets it, else the time of the changelog's newest entry, which the
+# source archive also takes.
 set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -15,6 +16,39 @@ else()
 	wordpage_changelog_time(${changelog} wordpage_release_time)
 endif()
 set(CPACK_WORDPAGE_RELEASE_TIME ${wordpage_release_time})
+
+# The RPM package's changelog is packaging/changelog, in rpm's form: an
+# entry's trailer gives its heading, "* Wed Dec 23 2026 name <mail> -
+# version-1", and its items follow.  A ";" would split CMake's list of lines.
+file(READ ${changelog} entries)
+string(REPLACE ";" "<semicolon>" entries "${entries}")
+string(REPLACE "\n" ";" entries "${entries}")
+set(rpm_changelog "")
+foreach(line IN LISTS entries)
+	string(REPLACE "<semicolon>" ";" line "${line}")
+	string(REPLACE "%" "%%" line "${line}")
+	if(line MATCHES "^wordpage \\(([^)]+)\\)")
+		set(entry_version ${CMAKE_MATCH_1})
+		set(items "")
+	elseif(line MATCHES "^  \\* (.*)")
+		string(APPEND items "- ${CMAKE_MATCH_1}\n")
+	elseif(line MATCHES "^    (.*)")
+		string(APPEND items "  ${CMAKE_MATCH_1}\n")
+	elseif(line MATCHES "^ -- (.+)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+		string(APPEND rpm_changelog "* ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} "
+			"${CMAKE_MATCH_5} ${CMAKE_MATCH_1} - ${entry_version}-1\n${items}\n")
+	endif()
+endforeach()
+file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog.txt "${rpm_changelog}")
+set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog.txt)
+
+# The source archive of the release, wordpage-VERSION.tar.gz: the tracked
+# files under one folder, wordpage-VERSION, every time the release's.
+set(source_archive ${PROJECT_NAME}-${PROJECT_VERSION})
+add_custom_target(source_archive
+	COMMAND ${PROJECT_SOURCE_DIR}/packaging/source_archive.sh ${PROJECT_SOURCE_DIR}
+		${PROJECT_BINARY_DIR}/${source_archive}.tar.gz ${source_archive} ${wordpage_release_time}
+	VERBATIM)
 
 # The modes of the directories CPack makes.  The builder's umask still masks
 # them, and the modes of the files CPack writes itself, so make package packs
@@ -122,7 +156,7 @@ list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/wordpage/LICENSE")
 # rpmbuild takes the host's name and the time of the build unless told to
 # take the release's time from SOURCE_DATE_EPOCH, and stamps every file with
-# its own time.  The package has no rpm changelog to take a time from, and
+# its own time; the changelog's times are the entries' own.  The package has
 # no links under /usr/lib/.build-id, which serve debug information that it
 # does not carry.  The build has already stripped the program and compressed the
 # manual, which rpmbuild would otherwise do again with its own tools.

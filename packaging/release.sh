@@ -1,10 +1,16 @@
 #!/bin/sh
-# Builds the packages of each preset named and gathers them, with their
-# checksums, in one folder: the files a release offers for download.
+# Builds the packages of each preset named, and the source archive, and
+# gathers them, with their checksums, in one folder: the files a release
+# offers for download.
 # Usage: packaging/release.sh FOLDER PRESET...
-# A preset the project does not have, or whose compiler is not installed,
-# is skipped, saying so.  Where two presets make a file of the same name,
-# such as two builds for one machine, the first one's is taken.
+# Each preset builds its program alone, without tests, in a tree of its
+# own, build/package-trees/PRESET (or PRESET under WORDPAGE_PACKAGE_TREES),
+# beside the tested build/PRESET.  A preset
+# the project does not have, or whose compiler is not installed, is skipped,
+# saying so.  Each step's output goes to a log beside its tree, and is shown
+# where the step fails.  The release is made in a new folder, which takes
+# the place of FOLDER only once every file is made: a release that fails
+# leaves the last one as it was.
 set -eu
 folder=$1
 shift
@@ -36,18 +42,34 @@ installed() {
 	esac
 }
 
+# Runs a step with its output in the log LOG, which is shown if it fails.
+quietly() {
+	log=$1
+	shift
+	if ! "$@" >"$log" 2>&1; then
+		cat "$log"
+		echo "failed: $*; its output is above, and in $log"
+		exit 1
+	fi
+}
+
+# The size of a file, in bytes, as wc counts them on every system.
+size() { wc -c <"$1" | tr -d ' '; }
+
 presets=$(cmake --list-presets)
-rm -rf "$folder"
-mkdir -p "$folder"
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+trees=${WORDPAGE_PACKAGE_TREES:-build/package-trees}
+mkdir -p "$(dirname "$folder")" "$trees"
+new=$(mktemp -d "$folder.new.XXXXXX")
+trap 'rm -rf "$new"' EXIT
+chmod 755 "$new"
+source_made=""
 
 for preset; do
 	if ! printf '%s\n' "$presets" | grep -q "^ *\"$preset\" "; then
 		echo "skipped $preset: there is no such preset"
 		continue
 	fi
-	build=build/$preset
+	build=$trees/$preset
 	# A compiler that is missing stops the configure step, which names it;
 	# one that has gone since an earlier configure is named in its cache.
 	compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
@@ -55,39 +77,61 @@ for preset; do
 		echo "skipped $preset: its compiler $compiler is not installed"
 		continue
 	fi
-	if ! cmake --preset "$preset" >"$log" 2>&1; then
-		compiler=$(awk '/The CMAKE_[A-Z]*_COMPILER:$/ { getline; getline; sub(/^ */, ""); print; exit }' "$log")
-		if grep -q 'was not found in the PATH\|is not a full path to an existing compiler' "$log"; then
+	mkdir -p "$build"
+	if ! cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF -DWORDPAGE_BENCH=OFF \
+		>"$build/configure.log" 2>&1; then
+		compiler=$(awk '/The CMAKE_[A-Z]*_COMPILER:$/ { getline; getline; sub(/^ */, ""); print; exit }' \
+			"$build/configure.log")
+		if grep -q 'was not found in the PATH\|is not a full path to an existing compiler' \
+			"$build/configure.log"; then
 			echo "skipped $preset: its compiler $compiler is not installed"
 			continue
 		fi
-		cat "$log"
+		cat "$build/configure.log"
+		echo "failed: the configure of $preset; its output is above, and in $build/configure.log"
 		exit 1
 	fi
-	cat "$log"
-	cmake --build "$build"
+	quietly "$build/build.log" cmake --build "$build"
 	rm -f "$build"/package-files-*.txt
-	${as_root:+"$as_root"} cmake --build "$build" --target package
+	quietly "$build/package.log" ${as_root:+"$as_root"} cmake --build "$build" --target package
 	for list in "$build"/package-files-*.txt; do
 		while IFS= read -r name; do
-			if [ -e "$folder/$name" ]; then
-				echo "skipped $name of $preset: an earlier preset made it"
-			else
-				cp "$build/$name" "$folder/$name"
+			if [ -e "$new/$name" ]; then
+				echo "failed: $preset makes $name, which an earlier preset made"
+				exit 1
 			fi
+			cp "$build/$name" "$new/$name"
+			echo "$preset $name $(size "$new/$name") bytes"
 		done <"$list"
 	done
+	# Every tree packs the same source; the first one's is taken.
+	if [ -z "$source_made" ]; then
+		quietly "$build/source.log" cmake --build "$build" --target source_archive
+		for archive in "$build"/wordpage-*.tar.gz; do
+			name=${archive##*/}
+			cp "$archive" "$new/$name"
+			echo "source $name $(size "$new/$name") bytes"
+		done
+		source_made=yes
+	fi
 done
 
-cd "$folder"
+cd "$new"
 set --
 for name in *; do
-	[ -e "$name" ] && set -- "$@" "$name"
+	[ -s "$name" ] && set -- "$@" "$name"
 done
 if [ "$#" -eq 0 ]; then
 	echo "no preset made a package"
 	exit 1
 fi
 cmake -E sha256sum "$@" >SHA256SUMS
-echo "$folder:"
-cat SHA256SUMS
+sha256sum --check --quiet SHA256SUMS
+cd - >/dev/null
+rm -rf "$folder.old"
+if [ -e "$folder" ]; then
+	mv "$folder" "$folder.old"
+fi
+mv "$new" "$folder"
+rm -rf "$folder.old"
+echo "$folder: $# files and SHA256SUMS"

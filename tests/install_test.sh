@@ -1,21 +1,24 @@
 #!/bin/sh
-# Installing puts the stripped program, its manual page and its licence in
+# Installing puts the stripped program, its manual and its licence in
 # place, under a prefix and under a staging directory, and the installed
 # program runs, under the emulator if one follows the program's file name.
+# Usage: install_test.sh CMAKE BUILD NM PROGRAM MANUAL [EMULATOR...], where
+# PROGRAM and MANUAL are the installed files' paths under the prefix.
 set -eu
 cmake=$1
 build=$2
 nm=$3
 name=$4
-shift 4
+manual_path=$5
+shift 5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "$*"; exit 1; }
 
 "$cmake" --install "$build" --strip --prefix "$scratch/prefix" >/dev/null
-program=$scratch/prefix/bin/$name
-manual=$scratch/prefix/share/man/man1/wordpage.1
+program=$scratch/prefix/$name
+manual=$scratch/prefix/$manual_path
 [ -x "$program" ] || fail "no program at $program"
 [ -f "$manual" ] || fail "no manual page at $manual"
 [ -f "$scratch/prefix/share/doc/wordpage/LICENSE" ] || fail "no licence"
@@ -30,5 +33,5 @@ blanks=$("$@" "$program" </dev/null | tr -cd ' ' | wc -c)
 [ "$blanks" -eq 500 ] || fail "installed program printed $blanks blanks"
 
 DESTDIR=$scratch/stage "$cmake" --install "$build" --prefix /opt/wordpage >/dev/null
-[ -x "$scratch/stage/opt/wordpage/bin/$name" ] || fail "DESTDIR was not honoured"
-[ -f "$scratch/stage/opt/wordpage/share/man/man1/wordpage.1" ] || fail "DESTDIR was not honoured for the manual"
+[ -x "$scratch/stage/opt/wordpage/$name" ] || fail "DESTDIR was not honoured"
+[ -f "$scratch/stage/opt/wordpage/$manual_path" ] || fail "DESTDIR was not honoured for the manual"

@@ -1,0 +1,257 @@
+#!/bin/sh
+# The checks of the release that make package makes: built twice, from two
+# clones, it is the same byte for byte; the package build takes a
+# distribution's flags; the Debian package passes lintian, the RPM package
+# rpmlint, with the project's own changelog; every archive holds what it
+# should, the Windows one its manual as HTML; the hardening table of
+# packaging/README.md states what the built programs have; the source
+# archive builds the RPM package, every test run, with rpmbuild -ta; a
+# release that fails leaves the last one whole; and without a tool the
+# packages need, the build stops and names it.
+set -eu
+cd "$(dirname "$0")/.."
+started=$(date +%s)
+step() { printf '\n=== %s (at %ss)\n' "$*" $(($(date +%s) - started)); }
+
+# Two clones in folders of different depths, built one after the other
+# under different umasks and time zones, must make the same files, byte for
+# byte; diffoscope, where installed, shows what differs.
+step "packages, built twice, are the same"
+first=$(mktemp -d)
+second=$(mktemp -d)
+unpacked=$(mktemp -d)
+trap 'rm -rf "$first" "$second" "$unpacked"' EXIT
+(umask 022 && git clone --quiet . "$first/wordpage" &&
+	cd "$first/wordpage" && TZ=UTC0 make package </dev/null)
+(umask 077 && git clone --quiet . "$second/in/another/folder/wordpage" &&
+	cd "$second/in/another/folder/wordpage" && TZ=NPT-5:45 make package </dev/null)
+first_release=$first/wordpage/build/release-files
+second_release=$second/in/another/folder/wordpage/build/release-files
+(cd "$first_release" && ls) >"$unpacked/first"
+(cd "$second_release" && ls) >"$unpacked/second"
+if ! cmp -s "$unpacked/first" "$unpacked/second"; then
+	echo "the two builds made different files:"
+	diff "$unpacked/first" "$unpacked/second" || true
+	exit 1
+fi
+differ=""
+while IFS= read -r name; do
+	if cmp "$first_release/$name" "$second_release/$name"; then
+		echo "same: $name"
+	else
+		differ="$differ $name"
+		if command -v diffoscope >/dev/null 2>&1; then
+			diffoscope "$first_release/$name" "$second_release/$name" || true
+		fi
+	fi
+done <"$unpacked/first"
+[ -z "$differ" ] || { echo "the two builds differ in:$differ"; exit 1; }
+
+# A distribution's own flags, with their own level of _FORTIFY_SOURCE, must
+# build with the package's hardening, warnings as errors: Debian's, and
+# those of distributions that set the level through -Wp.
+step "package build with a distribution's flags"
+for distribution in debian wp; do
+	case $distribution in
+	debian) flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" ;;
+	wp) flags="-O2 -Wp,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS -fstack-protector-strong" ;;
+	esac
+	cmake --preset package -B "$unpacked/flags-$distribution" -DCMAKE_CXX_FLAGS="$flags" \
+		-DWORDPAGE_WARNINGS_AS_ERRORS=ON >/dev/null
+	cmake --build "$unpacked/flags-$distribution" --parallel --target wordpage
+done
+
+step "packages"
+make package </dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-trees/package/CMakeCache.txt)
+release=build/release-files
+(cd "$release" && sha256sum --check SHA256SUMS)
+
+deb=$release/wordpage_${version}_$(dpkg --print-architecture).deb
+lintian --fail-on error,warning "$deb"
+dpkg-deb -x "$deb" "$unpacked/deb"
+# Two checks cannot pass on a correct build.  Control-flow marking: the C
+# library's start files on Debian 12 carry none, so the linker drops the
+# marking that the program's own objects have.  Fortified functions: every
+# call the program makes is proven safe when it is compiled, so none is left
+# to check at run time, and the checker finds no checked call to count.
+hardening-check --nocfprotection --nofortify "$unpacked/deb/usr/bin/wordpage"
+test -f "$unpacked/deb/usr/share/man/man1/wordpage.1.gz"
+test -f "$unpacked/deb/usr/share/doc/wordpage/copyright"
+test -f "$unpacked/deb/usr/share/doc/wordpage/changelog.gz"
+depends=$(dpkg-deb -f "$deb" Depends)
+case $depends in
+*,*) echo "the package depends on more than the C library: $depends"; exit 1 ;;
+libc6*) ;;
+*) echo "the package does not depend on the C library: $depends"; exit 1 ;;
+esac
+blanks=$("$unpacked/deb/usr/bin/wordpage" </dev/null | tr -cd ' ' | wc -c)
+test "$blanks" -eq 500
+echo "$deb passes lintian, unpacks and prints a page"
+
+# rpmlint finds no fault but the missing signature, and the warnings that
+# cmake/packaging.cmake explains beside the settings they concern.
+rpm=$(ls "$release"/wordpage-"$version"-*.rpm)
+rpmlint "$rpm" | tee "$unpacked/rpmlint"
+explained='E: no-signature|W: no-url-tag|W: no-manual-page-for-binary wordpage$|W: manpage-not-compressed bz2 |W: invalid-license ISC$'
+if grep -E ': [EW]: ' "$unpacked/rpmlint" | grep -v -E ": ($explained)"; then
+	echo "rpmlint finds more than the explained warnings"
+	exit 1
+fi
+rpm -qp --requires "$rpm" | grep -q '^libc\.so\.6'
+rpm -qp --queryformat '[%{FILEFLAGS:fflags} %{FILENAMES}\n]' "$rpm" >"$unpacked/rpm-files"
+grep -q '^l /usr/share/licenses/wordpage/LICENSE$' "$unpacked/rpm-files"
+grep -q ' /usr/share/man/man1/wordpage.1.gz$' "$unpacked/rpm-files"
+if grep -q ' /usr/share/man/man1$' "$unpacked/rpm-files"; then
+	echo "the RPM package owns the manual's directory"; exit 1
+fi
+# The RPM package is made from the same build as the Debian one.
+mkdir "$unpacked/rpm"
+rpm2cpio "$rpm" | (cd "$unpacked/rpm" && cpio --quiet -idm)
+cmp "$unpacked/rpm/usr/bin/wordpage" "$unpacked/deb/usr/bin/wordpage"
+echo "$rpm passes rpmlint and holds the licence, the manual and the program"
+
+# Each archive holds the program, the manual, the README and the licence.
+for archive in "$release"/wordpage-"$version"-linux-*.tar.gz "$release"/wordpage-"$version"-win64.zip; do
+	[ -f "$archive" ] || { echo "no archive $archive"; exit 1; }
+	case $archive in
+	*.zip) unzip -Z1 "$archive" >"$unpacked/list" ;;
+	*) tar -tzf "$archive" >"$unpacked/list" ;;
+	esac
+	manual=share/man/man1/wordpage.1
+	case $archive in *.zip) manual=share/doc/wordpage/wordpage.html ;; esac
+	for file in 'bin/wordpage\(\.exe\)\{0,1\}' "$manual" \
+		share/doc/wordpage/README.md share/doc/wordpage/LICENSE; do
+		grep -q "^wordpage-$version-[a-z0-9_-]*/$file\$" "$unpacked/list" ||
+			{ echo "$archive lacks $file"; exit 1; }
+	done
+	echo "$archive holds the program, the manual, the README and the licence"
+done
+
+# The archive for any x86-64 Linux holds the static musl program.
+top=wordpage-${version}-linux-x86_64
+tar -xzf "$release/$top.tar.gz" -C "$unpacked"
+file "$unpacked/$top/bin/wordpage" | grep -q 'statically linked' ||
+	{ echo "the program in $top.tar.gz is not static"; exit 1; }
+blanks=$("$unpacked/$top/bin/wordpage" </dev/null | tr -cd ' ' | wc -c)
+test "$blanks" -eq 500
+echo "$top.tar.gz holds a static program that prints a page"
+
+
+# The RPM package's changelog is packaging/changelog's, in rpm's form, the
+# same as the upstream spec file's.
+rpm -qp --changelog "$rpm" >"$unpacked/rpm-changelog"
+head -n 1 "$unpacked/rpm-changelog" |
+	grep -q "^\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9]* [0-9]* wordpage maintainers <[^>]*> - $version-1\$" ||
+	{ cat "$unpacked/rpm-changelog"; echo "the RPM package's changelog is not the project's"; exit 1; }
+if grep -q 'CPack' "$unpacked/rpm-changelog"; then
+	echo "the RPM package's changelog is CPack's placeholder"; exit 1
+fi
+sed -n '/^%changelog$/,$p' packaging/wordpage.spec | sed 1d >"$unpacked/spec-changelog"
+sed '${/^$/d;}' "$unpacked/rpm-changelog" | diff - "$unpacked/spec-changelog" ||
+	{ echo "packaging/wordpage.spec's changelog is not packaging/changelog's"; exit 1; }
+echo "the RPM package's changelog is packaging/changelog's"
+
+# The Windows archive holds the manual as HTML, which repeats byte for byte
+# (the zip archives of the two builds above are the same).
+zip=$release/wordpage-$version-win64.zip
+unzip -p "$zip" "wordpage-$version-win64/share/doc/wordpage/wordpage.html" >"$unpacked/manual.html" || true
+grep -q '<title>WORDPAGE(1)</title>' "$unpacked/manual.html" ||
+	{ echo "$zip holds no HTML manual"; exit 1; }
+echo "$zip holds the manual as HTML"
+
+# The hardening table states what every shipped program has.
+step "hardening of the shipped programs"
+trees=""
+for tree in build/package-trees/*/; do
+	ls "$tree"package-files-*.txt >/dev/null 2>&1 && trees="$trees ${tree%/}"
+done
+# shellcheck disable=SC2086 # the trees are split into words
+packaging/hardening.sh $trees | sort >"$unpacked/hardening"
+sed -n '/^<!-- hardening table -->$/,/^<!-- end of the hardening table -->$/p' packaging/README.md |
+	grep '^| `' | sort >"$unpacked/hardening-claimed"
+diff "$unpacked/hardening-claimed" "$unpacked/hardening" ||
+	{ echo "packaging/README.md's hardening table (<) is not what the programs have (>)"; exit 1; }
+echo "the hardening table states what each of the $(wc -l <"$unpacked/hardening") programs has"
+
+# The source archive holds the tracked files under one folder, and builds
+# the RPM package with every test run, by the spec file it holds alone.
+step "the source archive builds the RPM package with rpmbuild -ta"
+source=$release/wordpage-$version.tar.gz
+tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
+git ls-files | sed "s,^,wordpage-$version/," | LC_ALL=C sort >"$unpacked/tracked"
+tar -tzf "$source" | LC_ALL=C sort | diff "$unpacked/tracked" - ||
+	{ echo "$source does not hold the tracked files"; exit 1; }
+# Debian's rpm database knows none of the build's dependencies.
+nodeps=""
+[ -f /etc/debian_version ] && nodeps=--nodeps
+rpmbuild -ta $nodeps --define "_topdir $unpacked/rpmbuild" --define "_smp_mflags -j${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
+	"$source" >"$unpacked/rpmbuild.log" 2>&1 || { cat "$unpacked/rpmbuild.log"; exit 1; }
+grep -q '100% tests passed' "$unpacked/rpmbuild.log" ||
+	{ cat "$unpacked/rpmbuild.log"; echo "rpmbuild -ta ran no tests"; exit 1; }
+built=$(ls "$unpacked"/rpmbuild/RPMS/*/wordpage-"$version"-1*.rpm)
+rpm -qp --changelog "$built" | cmp - "$unpacked/rpm-changelog"
+echo "rpmbuild -ta $source builds $(basename "$built"), every test passed"
+
+# A release that fails on the way leaves the last one whole: here rpmbuild
+# fails, as a broken or missing tool would.
+step "a release that fails leaves the last one"
+listing() { (cd "$release" && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
+listing >"$unpacked/release-before"
+mkdir "$unpacked/broken"
+printf '#!/bin/sh\nexit 1\n' >"$unpacked/broken/rpmbuild"
+chmod +x "$unpacked/broken/rpmbuild"
+if PATH=$unpacked/broken:$PATH packaging/release.sh "$release" package >"$unpacked/release" 2>&1; then
+	echo "the release was made with a broken rpmbuild"; exit 1
+fi
+listing | diff "$unpacked/release-before" - || { echo "the failed release changed $release"; exit 1; }
+(cd "$release" && sha256sum --quiet --check SHA256SUMS)
+echo "the failed release left $release as it was"
+
+# Without one of the tools the packages need, CPack stops and names the
+# Debian package to install.  The tool is hidden in a mount namespace of
+# its own, which needs root.
+step "packages without the tools they need"
+if unshare --mount true 2>/dev/null; then
+	for needed in dpkg-shlibdeps=dpkg-dev file=file rpmbuild=rpm; do
+		tool=$(command -v "${needed%=*}")
+		# shellcheck disable=SC2016 # the inner shell expands its own argument
+		if unshare --mount --propagation private sh -c \
+			'mount --bind /dev/null "$0" && cd build/package-trees/package && cpack' "$tool" \
+			>"$unpacked/cpack" 2>&1; then
+			echo "CPack made the packages without $tool"; exit 1
+		fi
+		# CMake wraps the message's lines.
+		tr -s ' \n' '  ' <"$unpacked/cpack" | grep -q "install the Debian package ${needed#*=}" ||
+			{ cat "$unpacked/cpack"; exit 1; }
+		echo "without $tool, CPack stops and names ${needed#*=}"
+	done
+else
+	echo "skipped: hiding a tool needs a mount namespace, which needs root"
+fi
+
+# A package needs no emulator, no wine and no test program: with them
+# hidden, fresh trees of a Linux cross build and of the Windows build make
+# their archives, and hold no test.
+step "packages without the emulators"
+if unshare --mount true 2>/dev/null; then
+	hidden=""
+	for emulator in qemu-i386 wine wine64 wineserver; do
+		found=$(command -v "$emulator" || true)
+		[ -z "$found" ] || hidden="$hidden $found"
+	done
+	# shellcheck disable=SC2016,SC2086 # the inner shell expands its own arguments; the paths split
+	if ! WORDPAGE_PACKAGE_TREES=$unpacked/trees unshare --mount --propagation private sh -c \
+		'for tool; do mount --bind /dev/null "$tool"; done && packaging/release.sh "$0" i686-linux windows' \
+		"$unpacked/without-emulators" $hidden >"$unpacked/without-emulators.log" 2>&1; then
+		cat "$unpacked/without-emulators.log"
+		echo "the packages need what is hidden:$hidden"
+		exit 1
+	fi
+	tests=$(find "$unpacked/trees" -name '*_test*' -type f)
+	[ -z "$tests" ] || { echo "the package trees built test programs: $tests"; exit 1; }
+	echo "without$hidden, the i686 and Windows archives are made, and no test program"
+else
+	echo "skipped: hiding the emulators needs a mount namespace, which needs root"
+fi
+step "all package checks passed"
