@@ -86,9 +86,11 @@ bool measure(char *program, Use &use)
 	// The program waits once it has written, and sleeps in its wait.
 	char page[8192];
 	const bool wrote = read(output[0], page, sizeof page) > 0;
-	char state = '?';
-	for (int tries = 0; wrote && tries < 2000 && (state = state_of(pid)) != 'S'; ++tries)
+	char state = wrote ? state_of(pid) : '?';
+	for (int tries = 0; wrote && state != 'S' && tries < 2000; ++tries) {
 		std::this_thread::sleep_for(std::chrono::milliseconds{1});
+		state = state_of(pid);
+	}
 	const std::string proc = "/proc/" + std::to_string(pid);
 	use.resident = kib_of(proc + "/smaps", "[stack]", "Rss:");
 	use.mapped = kib_of(proc + "/status", "", "VmStk:");

@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-extern char **environ;
-
 namespace
 {
 
@@ -226,7 +224,7 @@ bool read_whole(const char *path, std::string &bytes)
 	return !failed;
 }
 
-int usage()
+int print_usage()
 {
 	std::fputs("usage: whole_run [--spawn] [--once] [--input=pipe|socket|file:PATH] runs"
 		   " -- command [argument...] [-- command...]\n",
@@ -253,7 +251,7 @@ int main(int argc, char *argv[])
 			const std::size_t colon = value.find(':');
 			const std::string_view feed = value.substr(0, colon);
 			if (colon == std::string_view::npos)
-				return usage();
+				return print_usage();
 			input.path = argv[at] + 8 + colon + 1;
 			if (feed == "pipe")
 				input.feed = Feed::pipe;
@@ -262,13 +260,13 @@ int main(int argc, char *argv[])
 			else if (feed == "file")
 				input.feed = Feed::file;
 			else
-				return usage();
+				return print_usage();
 		} else {
-			return usage();
+			return print_usage();
 		}
 	}
 	if (at >= argc || std::atoi(argv[at]) < 1)
-		return usage();
+		return print_usage();
 	const int count = std::atoi(argv[at]);
 	// The commands, each after its --, split there into argument lists.
 	std::vector<char **> commands;
@@ -280,7 +278,7 @@ int main(int argc, char *argv[])
 			commands.push_back(argv + word + 1);
 	}
 	if (commands.empty())
-		return usage();
+		return print_usage();
 	// The paths outlive every run; their strings must not move.
 	std::vector<std::string> paths;
 	paths.reserve(commands.size());
