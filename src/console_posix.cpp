@@ -63,9 +63,9 @@ bool opened_for_direct_access(int fd)
 
 } // namespace
 
-// The C library reads the clock through the vDSO, whose pages a static
-// program touches for this one read alone: where the build finds Linux's
-// system call, it costs such a run less than their page faults.
+// The C library reads the clock through the vDSO, whose pages a run
+// touches for this one read alone: where the build finds Linux's system
+// call, it costs a run less than their page faults.
 std::time_t calendar_second()
 {
 	timespec now{};
