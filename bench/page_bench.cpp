@@ -1,5 +1,8 @@
 // Times one page against only drawing as many generator values as it takes,
-// the floor that no page can beat, and prints their ratio.
+// the floor that no page can beat, and prints their ratio with its spread
+// over the repetitions, which take the two in turn in a random order.
+// Wall time moves with the load of the machine; the instructions and
+// mispredicted branches of a page, which report.sh counts, do not.
 #include "generator.hpp"
 #include "los.hpp"
 #include "page.hpp"
@@ -8,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +37,7 @@ const std::array<int, seed_count> &values_per_page()
 				++count;
 				return los(generator, span, offset);
 			});
-			result[seed] = count;
+			result.at(seed) = count;
 		}
 		return result;
 	}();
@@ -60,24 +64,26 @@ void draws_only(benchmark::State &state)
 	for (auto _ : state) {
 		Generator generator = seeded_generator(seed);
 		int sum = 0;
-		for (int draw = 0; draw < counts[seed]; ++draw)
+		const int values = counts.at(seed);
+		for (int draw = 0; draw < values; ++draw)
 			sum += next_value(generator);
 		benchmark::DoNotOptimize(sum);
 		seed = (seed + 1) % seed_count;
 	}
 }
 
-BENCHMARK(page)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(draws_only)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(page)->Repetitions(15);
+BENCHMARK(draws_only)->Repetitions(15);
 
-// Keeps the median time of each benchmark for the table at the end.
-class MedianReporter : public benchmark::ConsoleReporter
+// Keeps the time of each repetition of each benchmark, in the order they
+// ran, for the table at the end.
+class RepetitionReporter : public benchmark::ConsoleReporter
 {
       public:
-	std::map<std::string, double> nanoseconds;
+	std::map<std::string, std::vector<double>> nanoseconds;
 
 	// Colour only where a person reads it, not in a log.
-	MedianReporter()
+	RepetitionReporter()
 	    : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular)
 	{
 	}
@@ -85,13 +91,20 @@ class MedianReporter : public benchmark::ConsoleReporter
 	void ReportRuns(const std::vector<Run> &runs) override
 	{
 		for (const Run &run : runs)
-			if (run.aggregate_name == "median")
-				nanoseconds[run.run_name.function_name] =
+			if (run.run_type == Run::RT_Iteration)
+				nanoseconds[run.run_name.function_name].push_back(
 				    run.GetAdjustedRealTime() /
-				    benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+				    benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9);
 		ConsoleReporter::ReportRuns(runs);
 	}
 };
+
+// The share-th smallest of values: 0.5 for the median.
+double percentile(std::vector<double> values, double share)
+{
+	std::sort(values.begin(), values.end());
+	return values.at(static_cast<std::size_t>(share * static_cast<double>(values.size() - 1)));
+}
 
 } // namespace
 
@@ -101,19 +114,31 @@ int main(int argc, char *argv[])
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 2;
 	values_per_page();
-	MedianReporter reporter;
+	RepetitionReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	benchmark::Shutdown();
 
 	const auto &times = reporter.nanoseconds;
 	if (!times.contains("page") || !times.contains("draws_only"))
 		return 0;
+	const std::vector<double> &pages = times.at("page");
+	const std::vector<double> &draws = times.at("draws_only");
+	// The i-th repetitions of the two ran next to each other, so their
+	// ratio is the least bent by a change of the machine's load.
+	std::vector<double> ratios;
+	for (std::size_t at = 0; at < std::min(pages.size(), draws.size()); ++at)
+		ratios.push_back(pages[at] / draws[at]);
 	const auto &counts = values_per_page();
 	const long values = std::accumulate(counts.begin(), counts.end(), 0L);
-	std::printf("\n%-32s %10.2f us\n", "one page", times.at("page") / 1000);
-	std::printf("%-32s %10.2f us\n", "its draws only, summed", times.at("draws_only") / 1000);
-	std::printf("%-32s %10.2f    (goal: at most 1.5)\n", "page / draws ratio",
-		    times.at("page") / times.at("draws_only"));
+	const auto row = [](const char *name, const std::vector<double> &of, double unit) {
+		std::printf("%-32s %10.2f   %.2f-%.2f\n", name, percentile(of, 0.5) / unit,
+			    percentile(of, 0.1) / unit, percentile(of, 0.9) / unit);
+	};
+	std::printf("\n%-32s %10s   %s, %zu repetitions\n", "page time", "median", "10th-90th",
+		    ratios.size());
+	row("one page, us", pages, 1000);
+	row("its draws only, summed, us", draws, 1000);
+	row("page / draws ratio", ratios, 1);
 	std::printf("%-32s %10.1f\n", "generator values per page",
 		    static_cast<double>(values) / seed_count);
 	return 0;

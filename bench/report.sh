@@ -2,25 +2,41 @@
 # Prints the benchmark table for a static build, a dynamic one and, if its
 # tree is given, a static one on musl: whole runs of each program beside
 # the minimal program that makes the same two calls, built and linked the
-# same way, and beside a program with no C library at all, by instructions,
-# wall time, minor page faults and peak memory; then one page beside only
-# drawing its values.  These are measurements, not tests.
+# same way, beside a program with no C library at all and beside what a
+# user might run instead, by instructions, wall time with fork and exec and
+# with posix_spawn, minor page faults and peak memory; the wait through a
+# pipe, a socket and a file beside cat; the stack each program touches; and
+# one page by its instructions and mispredicted branches, which gate it,
+# and by its time beside only drawing its values.  These are measurements,
+# not tests: only the page's gate fails the run.
 # Usage: report.sh STATIC-TREE DYNAMIC-TREE [MUSL-TREE]
 set -eu
 static=$1
 dynamic=$2
 musl=${3:-}
 here=$(dirname "$0")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Every timed program runs on one processor, the last that this process may
+# use, so that the harness and the program it waits for never run at once
+# and a busy machine moves them less.
+pinned=""
+if command -v taskset >/dev/null 2>&1; then
+	cpu=$(sed -n 's/^Cpus_allowed_list:.*[^0-9]\([0-9][0-9]*\)$/\1/p' /proc/self/status 2>/dev/null || true)
+	[ -z "$cpu" ] || pinned="taskset -c $cpu"
+fi
 
 commit=$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)
 if [ -n "$(git -C "$here" status --porcelain 2>/dev/null)" ]; then
 	commit="$commit (with uncommitted changes)"
 fi
 echo "commit $commit"
-echo "static:  $(cat "$static/bench/build_info.txt")"
-echo "dynamic: $(cat "$dynamic/bench/build_info.txt")"
+echo "release: $(cat "$static/bench/build_info.txt")"
+echo "package: $(cat "$dynamic/bench/build_info.txt")"
 [ -z "$musl" ] || echo "musl:    $(cat "$musl/bench/build_info.txt")"
 echo "machine: $(uname -m), $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ //'), $(getconf _NPROCESSORS_ONLN) processors"
+echo "load at the start: $(uptime | sed 's/.*load average: //'); timed runs ${pinned:-not pinned}"
 
 row() { printf '%-34s %12s %12s %12s %8s\n' "$@"; }
 difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.0f", a - b }'; }
@@ -28,8 +44,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # Calls the function it is given with each build's name and tree.
 each_build() {
-	"$1" static "$static"
-	"$1" dynamic "$dynamic"
+	"$1" release "$static"
+	"$1" package "$dynamic"
 	[ -z "$musl" ] || "$1" musl "$musl"
 }
 
@@ -53,80 +69,195 @@ else
 	echo "valgrind is not installed: no instruction counts"
 fi
 if command -v strip >/dev/null 2>&1; then
-	stripped=$(mktemp)
-	trap 'rm -f "$stripped"' EXIT
-	stripped_size() { strip -o "$stripped" "$1" && wc -c <"$stripped" | tr -d ' '; }
+	stripped_size() { strip -o "$scratch/stripped" "$1" && wc -c <"$scratch/stripped" | tr -d ' '; }
 	size_row() { measured_row stripped_size "stripped bytes" "$@"; }
 	each_build size_row
 fi
 
-# Every program of every build, and the floor first where there is one,
-# taken in turn, A B C A B C, so that drift of the machine hits each alike.
+# Every program of every build, the floor first where there is one, then
+# what a user might run instead, taken in turn, A B C A B C, so that drift
+# of the machine hits each alike.  Each is a name on its own line in names
+# and a command after its -- in the arguments.
 names=""
-programs=""
-add() {
-	if [ -x "$2" ]; then
-		names="$names$1
+set --
+for build in release package musl; do
+	case $build in
+	release) tree=$static ;;
+	package) tree=$dynamic ;;
+	musl) tree=$musl ;;
+	esac
+	[ -n "$tree" ] || continue
+	for program in "wordpage:wordpage" "minimal:bench/minimal" \
+		"wordpage, not PIE:bench/wordpage_not_pie" \
+		"wordpage, static PIE:bench/wordpage_static_pie" \
+		"wordpage, no RELRO:bench/wordpage_no_relro" \
+		"wordpage, with RELRO:bench/wordpage_relro" \
+		"wordpage, unhardened:bench/wordpage_unhardened" \
+		"wordpage, code apart:bench/wordpage_separate_code" \
+		"wordpage, clock by the vDSO:bench/wordpage_vdso_clock" \
+		"wordpage, clock by system call:bench/wordpage_system_call_clock"; do
+		if [ -x "$tree/${program#*:}" ]; then
+			names="$names$build ${program%%:*}
 "
-		programs="$programs $2"
-	fi
-}
-add_build() {
-	add "$1 wordpage" "$2/wordpage"
-	add "$1 minimal" "$2/bench/minimal"
-	add "$1 wordpage, not PIE" "$2/bench/wordpage_not_pie"
-	add "$1 wordpage, static PIE" "$2/bench/wordpage_static_pie"
-	add "$1 wordpage, no RELRO" "$2/bench/wordpage_no_relro"
-	add "$1 wordpage, unhardened" "$2/bench/wordpage_unhardened"
-	add "$1 wordpage, code apart" "$2/bench/wordpage_separate_code"
-}
-add "no C library" "$static/bench/no_c_library"
-each_build add_build
-# shellcheck disable=SC2086 # the programs' paths are meant to split
-"$static/bench/whole_run" 2000 $programs >"$static/bench/runs.txt"
+			set -- "$@" -- "$tree/${program#*:}"
+		fi
+	done
+done
+if [ -x "$static/bench/no_c_library" ]; then
+	names="no C library
+$names"
+	set -- -- "$static/bench/no_c_library" "$@"
+fi
+missing=""
+if command -v shuf >/dev/null 2>&1; then
+	names="${names}peer shuf -r -n 3000
+"
+	set -- "$@" -- shuf -r -n 3000 -e b c d g h k l m n p r s t w a e i o u
+else
+	missing="$missing shuf"
+fi
+if command -v pwgen >/dev/null 2>&1; then
+	names="${names}peer pwgen -0 -A 5 500
+"
+	set -- "$@" -- pwgen -0 -A 5 500
+else
+	missing="$missing pwgen"
+fi
+if command -v awk >/dev/null 2>&1; then
+	names="${names}peer awk one-liner
+"
+	# shellcheck disable=SC2016 # the program is awk's, not the shell's
+	set -- "$@" -- awk 'BEGIN { srand(); c = "bcdghklmnprstw"; v = "aeiou"
+		for (w = 0; w < 500; w++) { n = 3 + int(rand() * 6); s = ""
+			for (p = 0; p < n; p++) s = s (rand() < 0.5 ? substr(c, 1 + int(rand() * 14), 1) : substr(v, 1 + int(rand() * 5), 1))
+			printf "%s ", s } }'
+else
+	missing="$missing awk"
+fi
+if command -v tr >/dev/null 2>&1 && command -v head >/dev/null 2>&1 && [ -r /dev/urandom ]; then
+	names="${names}peer tr -dc a-z | head -c 3000
+"
+	set -- "$@" -- sh -c 'tr -dc a-z </dev/urandom 2>/dev/null | head -c 3000'
+else
+	missing="$missing tr/head"
+fi
+$pinned "$static/bench/whole_run" --spawn 2000 "$@" >"$scratch/runs.txt"
 
-# Each row's ratio to the minimal program of its build, and to the floor.
+# Each row's ratio to the minimal program of its build, and to the floor,
+# with fork and exec and with posix_spawn; what a user might run instead
+# beside the shipped x86-64 program, musl's where it is built.
 echo
-printf '%-32s %9s %13s %7s %9s %8s %8s\n' "whole run, 2000 runs" "median us" "10th-90th us" \
-	"faults" "peak KiB" "/minimal" "/floor"
-printf '%s' "$names" | paste -d '\t' - "$static/bench/runs.txt" | awk -F '\t' '
+printf '%-40s %9s %13s %6s %8s %8s %7s %9s %8s %7s\n' "whole run, 2000 runs" "fork+exec" \
+	"10th-90th us" "faults" "peak KiB" "/minimal" "/floor" "spawn us" "/minimal" "/floor"
+printf '%s' "$names" | paste -d '\t' - "$scratch/runs.txt" | awk -F '\t' -v shipped="${musl:+musl}" '
 	{
 		split($2, f, " ")
 		name[NR] = $1; median[NR] = f[1]; low[NR] = f[2]; high[NR] = f[3]
-		peak[NR] = f[4]; faults[NR] = f[5]
+		peak[NR] = f[4]; faults[NR] = f[5]; spawned[NR] = f[6]
 		build = $1; sub(/ .*/, "", build)
-		if ($1 == build " minimal") minimal[build] = f[1]
-		if ($1 == "no C library") floor = f[1]
+		if ($1 == build " minimal") { minimal[build] = f[1]; minimal_spawned[build] = f[6] }
+		if ($1 == "no C library") { floor = f[1]; floor_spawned = f[6] }
 	}
 	END {
+		if (shipped == "") shipped = "release"
 		for (i = 1; i <= NR; ++i) {
 			build = name[i]; sub(/ .*/, "", build)
-			to_minimal = ""
-			if (build in minimal && name[i] != build " minimal")
+			if (build == "peer") {
+				peers = 1
+				continue
+			}
+			to_minimal = ""; spawned_to_minimal = ""
+			if (build in minimal && name[i] != build " minimal") {
 				to_minimal = sprintf("%.3f", median[i] / minimal[build])
-			to_floor = ""
-			if (floor)
+				spawned_to_minimal = sprintf("%.3f", spawned[i] / minimal_spawned[build])
+			}
+			to_floor = ""; spawned_to_floor = ""
+			if (floor) {
 				to_floor = sprintf("%.3f", median[i] / floor)
-			printf "%-32s %9.1f %13s %7d %9d %8s %8s\n", name[i], median[i],
-				low[i] "-" high[i], faults[i], peak[i], to_minimal, to_floor
+				spawned_to_floor = sprintf("%.3f", spawned[i] / floor_spawned)
+			}
+			if (name[i] == shipped " wordpage") { ours = median[i]; ours_name = name[i] }
+			printf "%-40s %9.1f %13s %6d %8d %8s %7s %9.1f %8s %7s\n", name[i], median[i],
+				low[i] "-" high[i], faults[i], peak[i], to_minimal, to_floor, spawned[i],
+				spawned_to_minimal, spawned_to_floor
+		}
+		if (!peers) exit
+		printf "\n%-34s %9s %13s %6s %8s %12s\n", "what a user might run instead", "fork+exec",
+			"10th-90th us", "faults", "peak KiB", "/" ours_name
+		for (i = 1; i <= NR; ++i) {
+			if (name[i] !~ /^peer /) continue
+			printf "%-34s %9.1f %13s %6d %8d %12.1f\n", substr(name[i], 6), median[i],
+				low[i] "-" high[i], faults[i], peak[i], median[i] / ours
 		}
 	}'
+[ -z "$missing" ] || echo "not installed, so not timed:$missing"
 
+# The wait over a long input: blanks and then the key, through a pipe and a
+# stream socket that the harness fills as the program reads, and from a
+# file, beside cat reading the same to its end.
+if [ -n "$musl" ]; then waiting=$musl/wordpage; else waiting=$static/wordpage; fi
+echo
+printf '%-34s %12s %12s %8s   (%s, median of 10)\n' "the wait, then the key" "wordpage ms" "cat ms" \
+	"ratio" "$waiting"
+for size in 1000000 4194304; do
+	head -c "$size" /dev/zero | tr '\0' ' ' >"$scratch/blanks"
+	printf x >>"$scratch/blanks"
+	for feed in pipe socket file; do
+		$pinned "$static/bench/whole_run" --once --input="$feed:$scratch/blanks" 10 \
+			-- "$waiting" -- cat >"$scratch/wait.txt"
+		case $size in 1000000) label="1 MB" ;; *) label="4 MiB" ;; esac
+		awk -v label="$label of blanks, $feed" 'NR == 1 { ours = $1 } NR == 2 { cat = $1 }
+			END { printf "%-34s %12.2f %12.2f %8.1f\n", label, ours / 1000, cat / 1000, ours / cat }' \
+			"$scratch/wait.txt"
+	done
+done
+
+# The stack that each program has touched by its wait, with no environment.
+if [ -x "$static/bench/stack_use" ]; then
+	echo
+	printf '%-34s %12s %12s %12s\n' "stack touched by the wait, 21 runs" "median KiB" "most KiB" \
+		"mapped KiB"
+	stack_row() {
+		[ -x "$2" ] || return 0
+		use=$($pinned "$static/bench/stack_use" "$2")
+		# shellcheck disable=SC2086 # the three figures are meant to split
+		set -- "$1" $use
+		printf '%-34s %12s %12s %12s\n' "$@"
+	}
+	stack_row "no C library" "$static/bench/no_c_library"
+	stack_of_build() {
+		stack_row "$1 wordpage" "$2/wordpage"
+		stack_row "$1 minimal" "$2/bench/minimal"
+	}
+	each_build stack_of_build
+fi
+
+# The page's gate: its instructions and its mispredicted branches, which
+# valgrind simulates, so that they are the same on any machine and under
+# any load; the branch that ends a word's loop is mispredicted about once a
+# word, 500 times a page, as its position count is random.
+gate_failed=""
 if command -v valgrind >/dev/null 2>&1; then
-	# Branch mispredictions are simulated, so the count is the same on any
-	# machine; what each one costs is not.
 	pages=200
 	page_instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
 		"$static/bench/pages" "$pages" 2>&1 >/dev/null | awk -v n="$pages" '/Collected/ { printf "%.0f", $NF / n }')
 	mispredictions=$(valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes \
 		--cachegrind-out-file=/dev/null "$static/bench/pages" "$pages" 2>&1 >/dev/null |
 		awk -v n="$pages" '/Mispredicts/ { gsub(",", "", $3); printf "%.0f", $3 / n }')
+	gate() {
+		if [ "$2" -le "$3" ]; then verdict=met; else verdict="NOT MET"; gate_failed=yes; fi
+		printf '%-34s %12s    goal: at most %s, %s\n' "$1" "$2" "$3" "$verdict"
+	}
 	echo
-	printf '%-34s %12s\n' "instructions per page" "$page_instructions"
-	printf '%-34s %12s\n' "mispredicted branches per page" "$mispredictions"
+	gate "instructions per page" "$page_instructions" 81500
+	gate "mispredicted branches per page" "$mispredictions" 550
 fi
 
 if [ -x "$static/bench/page_bench" ]; then
-	echo
-	"$static/bench/page_bench" --benchmark_format=console 2>/dev/null | grep -E '^(one page|its draws|page / draws|generator values)' || true
+	$pinned "$static/bench/page_bench" --benchmark_format=console \
+		--benchmark_enable_random_interleaving=true 2>/dev/null |
+		sed -n '/^page time/,$p' || true
 fi
+echo
+echo "load at the end: $(uptime | sed 's/.*load average: //')"
+[ -z "$gate_failed" ]

@@ -6,12 +6,26 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace
+{
+
+// Builds the page and writes it; returns 0, or the error number of the
+// failed write.  It is never taken inline, so that its frame, which holds
+// the page, is gone before the wait's buffer takes the same stack: every
+// page of stack that a run touches costs it a page fault.  The calendar
+// second is the seed: runs that start in the same second print the same
+// page.
+[[gnu::noinline]] int write_page()
+{
+	const Page page = page_of_seed(static_cast<std::uint32_t>(calendar_second()));
+	return write_all(standard_output, page.text());
+}
+
+} // namespace
+
 int main()
 {
-	// The calendar second is the seed: runs that start in the same second
-	// print the same page.
-	const Page page = page_of_seed(static_cast<std::uint32_t>(calendar_second()));
-	int error = write_all(standard_output, page.text());
+	int error = write_page();
 	if (error != 0)
 		report_write_error(error);
 	wait_for_key(standard_input);

@@ -24,11 +24,15 @@ struct Page {
 // Draws an index into table and returns that letter.  The last letter of a
 // table stands there twice: only the top generator value draws the index one
 // past the letters, and it takes the last one again without a further draw.
+// A draw never leaves 0 to its span, so the index is always within the
+// table, and the letter is read through the table's pointer: the view's own
+// operator[] would check it again at every letter where the standard
+// library's assertions are on, and bring their handler into the program.
 template <typename Draw>
 char draw_letter(Draw &draw, std::string_view table)
 {
 	const int letters = static_cast<int>(table.size()) - 1;
-	return table[static_cast<std::size_t>(draw(letters, 0))];
+	return table.data()[draw(letters, 0)];
 }
 
 // Builds the page with draw(span, offset), which the program backs with the

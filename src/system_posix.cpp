@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
+#if WORDPAGE_CLOCK_BY_SYSTEM_CALL
+#include <sys/syscall.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,11 +32,19 @@ bool opened_for_direct_access(int fd)
 
 } // namespace
 
+// The C library reads the clock through the vDSO, whose pages a run
+// touches for this one read alone: where the build finds Linux's system
+// call, it costs a run less than their page faults.
 std::time_t calendar_second()
 {
 	timespec now{};
+#if WORDPAGE_CLOCK_BY_SYSTEM_CALL
+	if (syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) == -1)
+		return std::time(nullptr);
+#else
 	if (clock_gettime(CLOCK_REALTIME, &now) == -1)
 		return std::time(nullptr);
+#endif
 	return now.tv_sec;
 }
 
