@@ -7,14 +7,17 @@ PREFIX = /usr/local
 # build/<preset>, on every processor it may use (nproc heeds a CPU affinity
 # mask, getconf does not); CHECK then runs its tests, with the test options
 # given here once for every preset.
+# A CMake too old for the presets is refused first, with where a newer one
+# comes from.
 JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
-BUILD = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build "build/$$0"'
-CHECK = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build "build/$$0" && \
+PRESET = cmake/require_cmake.sh 3.22 && cmake --preset
+BUILD = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0"'
+CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && \
 	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error'
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
-SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh
+SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
 	aarch64-linux-clang windows
@@ -86,7 +89,7 @@ clang:
 # parameters used inside the test macros, so it takes their members for
 # unused.
 lint:
-	cmake --preset dev
+	$(PRESET) dev
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/console_posix.cpp \
 		tests/*.cpp bench/*.cpp
@@ -98,7 +101,7 @@ lint:
 
 # The second run checks the path of a failed write, which must end in status 1.
 memcheck:
-	cmake --preset dev
+	$(PRESET) dev
 	cmake --build build/dev --parallel --target wordpage
 	$(VALGRIND) ./build/dev/wordpage </dev/null >/dev/null
 	status=0; $(VALGRIND) ./build/dev/wordpage </dev/null >/dev/full || status=$$?; test $$status -eq 1

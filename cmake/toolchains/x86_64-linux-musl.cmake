@@ -1,5 +1,6 @@
 # Static x86-64 Linux programs on musl, built with the build machine's g++
 # and Debian's musl-dev, which is for C alone and has no C++ library.
+include(${CMAKE_CURRENT_LIST_DIR}/need.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 # The compiler is g++, or the one that CXX names, as for any other build.
@@ -10,6 +11,7 @@ if(NOT CMAKE_CXX_COMPILER)
 		set(CMAKE_CXX_COMPILER g++)
 	endif()
 endif()
+wordpage_need(${CMAKE_CXX_COMPILER} g++)
 # The tests check that the program carries nothing of glibc.
 set(WORDPAGE_C_LIBRARY musl)
 set(wordpage_musl_include /usr/include/x86_64-linux-musl)
