@@ -1,6 +1,7 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test release-test cross musl bench install uninstall package sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross musl bench bench-build install uninstall package \
+	sanitize clang lint memcheck oldest distro-flags newest-debian clean
 
 PREFIX = /usr/local
 # BUILD configures the preset named after it and builds it into its folder,
@@ -62,6 +63,10 @@ bench: release
 		bench/report.sh build/release build/package; \
 	fi
 
+# The benchmarks' programs, built but not run.
+bench-build: release
+	cmake --build build/release --parallel --target bench_programs
+
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
@@ -105,6 +110,33 @@ memcheck:
 	cmake --build build/dev --parallel --target wordpage
 	$(VALGRIND) ./build/dev/wordpage </dev/null >/dev/null
 	status=0; $(VALGRIND) ./build/dev/wordpage </dev/null >/dev/full || status=$$?; test $$status -eq 1
+
+# Every test with the oldest CMake and compiler supported, those of Ubuntu
+# 22.04: CMake 3.22 from OLDEST_CMAKE, a tool beside the project that
+# prints the folder of one, and g++-11.  The build runs in a clone of its
+# own, so that its caches stay apart.
+OLDEST_CMAKE = ../shared/tools/oldest-cmake
+oldest:
+	@if [ ! -x "$(OLDEST_CMAKE)" ]; then \
+		echo "skipped: $(OLDEST_CMAKE), which provides CMake 3.22, is not beside the project"; \
+	elif ! command -v g++-11 >/dev/null 2>&1; then \
+		echo "g++-11 is not installed: install the Debian package g++-11"; exit 1; \
+	else \
+		bin=$$("$(OLDEST_CMAKE)") && tree=$$(mktemp -d) && git clone --quiet . "$$tree" && \
+		(cd "$$tree" && PATH="$$bin:$$PATH" CXX=g++-11 $(MAKE) test); \
+		status=$$?; rm -rf "$$tree"; exit $$status; \
+	fi
+
+# Every test in builds configured as Debian's and Fedora's packages are, with
+# their flag sets (see tests/distro_flags.sh).
+distro-flags:
+	$(JOBS) tests/distro_flags.sh
+
+# make run and make test in clean systems of Debian 13 and unstable, made
+# from this machine's archive, then make clang, make musl and make
+# distro-flags in unstable (see tests/newest_debian.sh).  As root.
+newest-debian:
+	tests/newest_debian.sh
 
 clean:
 	rm -rf build
