@@ -11,7 +11,8 @@ PREFIX = /usr/local
 # A CMake too old for the presets is refused first, with where a newer one
 # comes from.
 JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
-PRESET = cmake/require_cmake.sh 3.22 && cmake --preset
+CMAKE_NEEDED = cmake/require_cmake.sh 3.22
+PRESET = $(CMAKE_NEEDED) && cmake --preset
 BUILD = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0"'
 CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && \
 	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error'
@@ -78,6 +79,7 @@ uninstall:
 # Windows and for each Linux machine, with their checksums: the release.
 # The x86-64 Linux archive comes from the musl build, where there is one.
 package:
+	$(CMAKE_NEEDED)
 	musl=musl; command -v $(MUSL_COMPILER) >/dev/null 2>&1 || \
 		{ musl=""; echo "$(MUSL_COMPILER) is not installed: no archive from the musl build"; }; \
 	$(JOBS) packaging/release.sh build/release-files package $(CROSS) $$musl
