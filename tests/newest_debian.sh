@@ -41,9 +41,11 @@ mirrors() {
 	} | grep -v -e '-security' -e '^cdrom:' | awk '!seen[$0]++'
 }
 
-# Prints the first archive that serves the suite's release file.
+# Prints the first archive that serves the suite's release file; where
+# none does, what each answered goes into the file named second.
 reachable_mirror() {
 	scratch=$(mktemp -d)
+	: >"$2"
 	for mirror in $(mirrors); do
 		if /usr/lib/apt/apt-helper download-file "${mirror%/}/dists/$1/InRelease" \
 			"$scratch/InRelease" >"$scratch/log" 2>&1; then
@@ -51,7 +53,7 @@ reachable_mirror() {
 			printf '%s\n' "$mirror"
 			return 0
 		fi
-		sed "s|^|  $mirror: |" "$scratch/log" >&2
+		grep '^E: ' "$scratch/log" | sed "s|^|  $mirror: |" >>"$2"
 	done
 	rm -rf "$scratch"
 	return 1
@@ -77,6 +79,7 @@ in_system() {
 
 # A step that fails is named at the end, after the steps that follow it.
 failed=""
+skipped=""
 check() {
 	in_system "$1" || { failed="$failed
 Debian $suite: $2"; echo "failed: $2"; }
@@ -86,8 +89,10 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 for suite in "$@"; do
 	step "Debian $suite: a clean system with $packages"
-	if ! mirror=$(reachable_mirror "$suite"); then
-		echo "skipped: no archive of this machine's apt serves Debian $suite (above, why)"
+	if ! mirror=$(reachable_mirror "$suite" "$folder/why"); then
+		echo "skipped: no archive that this machine's apt reads serves Debian $suite:"
+		cat "$folder/why"
+		skipped="$skipped $suite"
 		continue
 	fi
 	echo "from $mirror"
@@ -126,4 +131,8 @@ if [ -n "$failed" ]; then
 	printf '%s\n' "$failed" | sed '/^$/d'
 	exit 1
 fi
-step "the newest Debian systems pass"
+if [ -n "$skipped" ]; then
+	step "passed, but for the systems skipped:$skipped"
+else
+	step "the newest Debian systems pass"
+fi
