@@ -108,7 +108,10 @@ for suite in "$@"; do
 		dpkg-query -W -f "GoogleTest \${Version}\n" libgtest-dev'
 
 	step "Debian $suite: make run"
-	check 'make run </dev/null >/dev/null && echo "a page, and status 0"' "make run"
+	# The page is the last line of what make run prints, after make's own.
+	# shellcheck disable=SC2016 # the system's shell expands it
+	check 'make run </dev/null >/tmp/run && test "$(tail -n 1 /tmp/run | tr -cd " " | wc -c)" -eq 500 &&
+		echo "a page of 500 words, and status 0"' "make run"
 	step "Debian $suite: make test"
 	check 'make test </dev/null' "make test"
 
