@@ -17,7 +17,7 @@ set(WORDPAGE_C_LIBRARY musl)
 set(wordpage_musl_include /usr/include/x86_64-linux-musl)
 set(wordpage_musl_lib /usr/lib/x86_64-linux-musl)
 if(NOT EXISTS ${wordpage_musl_lib}/libc.a)
-	message(FATAL_ERROR "musl's C library is not in ${wordpage_musl_lib}: install musl-tools")
+	message(FATAL_ERROR "musl's C library is not in ${wordpage_musl_lib}: install the Debian package musl-tools")
 endif()
 
 # The program uses only header-only parts of the C++ library, so g++'s own
