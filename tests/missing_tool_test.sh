@@ -15,6 +15,7 @@ skip() { echo "skipped: $*"; exit 77; }
 if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
 	skip "hiding a tool needs a mount namespace, which needs root"
 fi
+command -v mount >/dev/null 2>&1 || skip "mount is not installed: install the Debian package mount"
 
 # What is hidden, the configure's settings, and the package it must name, if
 # it must fail.

@@ -69,6 +69,9 @@ step() { printf '\n=== %s (at %ss)\n' "$*" $(($(date +%s) - started)); }
 in_system() {
 	unshare --mount --propagation private --pid --fork sh -c '
 		root=$0
+		# The root of the system is a mount point, as any root is, so that a
+		# test can make a mount namespace of its own there.
+		mount --bind "$root" "$root"
 		mount -t proc proc "$root/proc"
 		mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
 		[ -e "$root/dev/ptmx" ] || touch "$root/dev/ptmx"
