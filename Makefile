@@ -1,20 +1,25 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
-.PHONY: all release run test release-test cross musl bench install uninstall package package-check sanitize clang lint memcheck clean
+.PHONY: all release run test release-test cross musl bench bench-build install uninstall package package-check \
+	sanitize clang lint memcheck oldest distro-flags newest-debian clean
 
 PREFIX = /usr/local
 # BUILD configures the preset named after it and builds it into its folder,
 # build/<preset>, on every processor it may use (nproc heeds a CPU affinity
 # mask, getconf does not); CHECK then runs its tests, with the test options
 # given here once for every preset.
+# A CMake too old for the presets is refused first, with where a newer one
+# comes from.
 JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
-BUILD = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build "build/$$0"'
-CHECK = $(JOBS) sh -c 'cmake --preset "$$0" && cmake --build "build/$$0" && \
+CMAKE_NEEDED = cmake/require_cmake.sh 3.22
+PRESET = $(CMAKE_NEEDED) && cmake --preset
+BUILD = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0"'
+CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && \
 	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error'
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
-SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh
+SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
 	aarch64-linux-clang windows
@@ -59,6 +64,10 @@ bench: release
 		bench/report.sh build/release build/package; \
 	fi
 
+# The benchmarks' programs, built but not run.
+bench-build: release
+	cmake --build build/release --parallel --target bench_programs
+
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
 
@@ -73,6 +82,7 @@ uninstall:
 # machine again, and is a test build only.
 PACKAGED = package $(CROSS:aarch64-linux-clang=)
 package:
+	$(CMAKE_NEEDED)
 	musl=musl; command -v $(MUSL_COMPILER) >/dev/null 2>&1 || \
 		{ musl=""; echo "$(MUSL_COMPILER) is not installed: no archive from the musl build"; }; \
 	$(JOBS) packaging/release.sh build/release-files $(PACKAGED) $$musl
@@ -94,7 +104,7 @@ clang:
 # parameters used inside the test macros, so it takes their members for
 # unused.
 lint:
-	cmake --preset dev
+	$(PRESET) dev
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/system_posix.cpp \
 		tests/*.cpp bench/*.cpp
@@ -106,10 +116,37 @@ lint:
 
 # The second run checks the path of a failed write, which must end in status 1.
 memcheck:
-	cmake --preset dev
+	$(PRESET) dev
 	cmake --build build/dev --parallel --target wordpage
 	$(VALGRIND) ./build/dev/wordpage </dev/null >/dev/null
 	status=0; $(VALGRIND) ./build/dev/wordpage </dev/null >/dev/full || status=$$?; test $$status -eq 1
+
+# Every test with the oldest CMake and compiler supported, those of Ubuntu
+# 22.04: CMake 3.22 from OLDEST_CMAKE, a tool beside the project that
+# prints the folder of one, and g++-11.  The build runs in a clone of its
+# own, so that its caches stay apart.
+OLDEST_CMAKE = ../shared/tools/oldest-cmake
+oldest:
+	@if [ ! -x "$(OLDEST_CMAKE)" ]; then \
+		echo "skipped: $(OLDEST_CMAKE), which provides CMake 3.22, is not beside the project"; \
+	elif ! command -v g++-11 >/dev/null 2>&1; then \
+		echo "g++-11 is not installed: install the Debian package g++-11"; exit 1; \
+	else \
+		bin=$$("$(OLDEST_CMAKE)") && tree=$$(mktemp -d) && git clone --quiet . "$$tree" && \
+		(cd "$$tree" && PATH="$$bin:$$PATH" CXX=g++-11 $(MAKE) test); \
+		status=$$?; rm -rf "$$tree"; exit $$status; \
+	fi
+
+# Every test in builds configured as Debian's and Fedora's packages are, with
+# their flag sets (see tests/distro_flags.sh).
+distro-flags:
+	$(JOBS) tests/distro_flags.sh
+
+# make run and make test in clean systems of Debian 13 and unstable, made
+# from this machine's archive, then make clang, make musl and make
+# distro-flags in unstable (see tests/newest_debian.sh).  As root.
+newest-debian:
+	tests/newest_debian.sh
 
 clean:
 	rm -rf build

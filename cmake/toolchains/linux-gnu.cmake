@@ -2,7 +2,11 @@
 # wordpage_triple, its root, and the qemu-user emulator wordpage_qemu, run
 # with the options in wordpage_qemu_options, if any (such as the processor
 # to emulate).
+include(${CMAKE_CURRENT_LIST_DIR}/need.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
+# The GNU cross compiler's package also brings the root and the binutils
+# that the clang toolchain takes.
+wordpage_need(${wordpage_triple}-g++ g++-${wordpage_triple})
 set(CMAKE_C_COMPILER ${wordpage_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${wordpage_triple}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${wordpage_triple})

@@ -1,5 +1,6 @@
 # Static x86-64 Linux programs on musl, built with the build machine's g++
 # and Debian's musl-dev, which is for C alone and has no C++ library.
+include(${CMAKE_CURRENT_LIST_DIR}/need.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 # The compiler is g++, or the one that CXX names, as for any other build.
@@ -10,12 +11,13 @@ if(NOT CMAKE_CXX_COMPILER)
 		set(CMAKE_CXX_COMPILER g++)
 	endif()
 endif()
+wordpage_need(${CMAKE_CXX_COMPILER} g++)
 # The tests check that the program carries nothing of glibc.
 set(WORDPAGE_C_LIBRARY musl)
 set(wordpage_musl_include /usr/include/x86_64-linux-musl)
 set(wordpage_musl_lib /usr/lib/x86_64-linux-musl)
 if(NOT EXISTS ${wordpage_musl_lib}/libc.a)
-	message(FATAL_ERROR "musl's C library is not in ${wordpage_musl_lib}: install musl-tools")
+	message(FATAL_ERROR "musl's C library is not in ${wordpage_musl_lib}: install the Debian package musl-tools")
 endif()
 
 # The program uses only header-only parts of the C++ library, so g++'s own

@@ -1,5 +1,7 @@
 # Cross build for 64-bit Windows with MinGW-w64, run under wine.
+include(${CMAKE_CURRENT_LIST_DIR}/need.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
+wordpage_need(x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)

@@ -1,0 +1,144 @@
+#!/bin/sh
+# Builds and tests a clean clone in clean systems of the newest Debian
+# releases, each holding only what the quick start installs, then adds
+# clang, musl-tools and dpkg-dev to the last and runs those builds there
+# too, and the builds with the distributions' flags.
+# Usage: tests/newest_debian.sh [SUITE...]   (as root; trixie and sid unless named)
+# The systems come from the archive that this machine's apt reads, or from
+# WORDPAGE_DEBIAN_MIRROR, and are made afresh in a temporary folder each run
+# and removed after it.  A suite whose archive cannot be reached is skipped,
+# saying why; every step runs, and the run fails if any of them failed.
+set -eu
+cd "$(dirname "$0")/.."
+source_tree=$(pwd)
+[ $# -gt 0 ] || set -- trixie sid
+for last_suite in "$@"; do :; done
+
+if [ "$(id -u)" -ne 0 ]; then
+	echo "skipped: the systems are made and entered as root"
+	exit 0
+fi
+for tool in mmdebstrap git; do
+	command -v "$tool" >/dev/null 2>&1 ||
+		{ echo "$tool is not installed: install the Debian package $tool"; exit 1; }
+done
+
+# The quick start's packages, the first line of the list.
+packages=$(sed -n 's/^build: //p' packaging/debian-packages | tr ' ' ',')
+
+# The archives this machine's apt reads, in either format, less the
+# security archive, which holds no release of its own.
+mirrors() {
+	if [ -n "${WORDPAGE_DEBIAN_MIRROR:-}" ]; then
+		printf '%s\n' "$WORDPAGE_DEBIAN_MIRROR"
+		return
+	fi
+	{
+		cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+			awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) { print $i; break } }'
+		cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+			awk 'tolower($1) == "uris:" { for (i = 2; i <= NF; i++) print $i }'
+	} | grep -v -e '-security' -e '^cdrom:' | awk '!seen[$0]++'
+}
+
+# Prints the first archive that serves the suite's release file; where
+# none does, what each answered goes into the file named second.
+reachable_mirror() {
+	scratch=$(mktemp -d)
+	: >"$2"
+	for mirror in $(mirrors); do
+		if /usr/lib/apt/apt-helper download-file "${mirror%/}/dists/$1/InRelease" \
+			"$scratch/InRelease" >"$scratch/log" 2>&1; then
+			rm -rf "$scratch"
+			printf '%s\n' "$mirror"
+			return 0
+		fi
+		grep '^E: ' "$scratch/log" | sed "s|^|  $mirror: |" >>"$2"
+	done
+	rm -rf "$scratch"
+	return 1
+}
+
+started=$(date +%s)
+step() { printf '\n=== %s (at %ss)\n' "$*" $(($(date +%s) - started)); }
+
+# Runs a shell command line in the system, with its own /proc and its own
+# pseudo-terminals, which the program's terminal tests need; the mounts end
+# with the namespace.
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
+in_system() {
+	unshare --mount --propagation private --pid --fork sh -c '
+		root=$0
+		# The root of the system is a mount point, as any root is, so that a
+		# test can make a mount namespace of its own there.
+		mount --bind "$root" "$root"
+		mount -t proc proc "$root/proc"
+		mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+		[ -e "$root/dev/ptmx" ] || touch "$root/dev/ptmx"
+		mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
+		exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+			DEBIAN_FRONTEND=noninteractive sh -c "cd /root/wordpage && $1"' "$root" "$1"
+}
+
+# A step that fails is named at the end, after the steps that follow it.
+failed=""
+skipped=""
+check() {
+	in_system "$1" || { failed="$failed
+Debian $suite: $2"; echo "failed: $2"; }
+}
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+for suite in "$@"; do
+	step "Debian $suite: a clean system with $packages"
+	if ! mirror=$(reachable_mirror "$suite" "$folder/why"); then
+		echo "skipped: no archive that this machine's apt reads serves Debian $suite:"
+		cat "$folder/why"
+		skipped="$skipped $suite"
+		continue
+	fi
+	echo "from $mirror"
+	root=$folder/$suite
+	# A frozen snapshot's release files are past their date of validity.
+	mmdebstrap --quiet --variant=apt --include="$packages" \
+		--aptopt='Acquire::Check-Valid-Until "false"' \
+		"$suite" "$root" "deb $mirror $suite main"
+	cp /etc/resolv.conf "$root/etc/resolv.conf"
+	git clone --quiet "$source_tree" "$root/root/wordpage"
+	# shellcheck disable=SC2016 # the system's shell expands it
+	in_system 'g++ --version | head -n 1; cmake --version | head -n 1;
+		dpkg-query -W -f "GoogleTest \${Version}\n" libgtest-dev'
+
+	step "Debian $suite: make run"
+	# The page is the last line of what make run prints, after make's own.
+	# shellcheck disable=SC2016 # the system's shell expands it
+	check 'make run </dev/null >/tmp/run && test "$(tail -n 1 /tmp/run | tr -cd " " | wc -c)" -eq 500 &&
+		echo "a page of 500 words, and status 0"' "make run"
+	step "Debian $suite: make test"
+	check 'make test </dev/null' "make test"
+
+	if [ "$suite" = "$last_suite" ]; then
+		step "Debian $suite: clang, musl-tools and dpkg-dev added"
+		in_system 'apt-get update --quiet=2 &&
+			apt-get install --quiet=2 --yes --no-install-recommends clang musl-tools dpkg-dev >/dev/null &&
+			clang++ --version | head -n 1'
+		step "Debian $suite: make clang"
+		check 'make clang </dev/null' "make clang"
+		step "Debian $suite: make musl"
+		check 'make musl </dev/null' "make musl"
+		step "Debian $suite: make distro-flags"
+		check 'make distro-flags </dev/null' "make distro-flags"
+	fi
+	rm -rf "$root"
+done
+if [ -n "$failed" ]; then
+	step "steps that failed"
+	printf '%s\n' "$failed" | sed '/^$/d'
+	exit 1
+fi
+if [ -n "$skipped" ]; then
+	step "passed, but for the systems skipped:$skipped"
+else
+	step "the newest Debian systems pass"
+fi
