@@ -139,7 +139,7 @@ echo "$top.tar.gz holds a static program that prints a page"
 
 
 # The RPM package's changelog is packaging/changelog's, in rpm's form, the
-# same as the upstream spec file's.
+# same as the changelog of the RPM build recipe, packaging/wordpage.spec.
 rpm -qp --changelog "$rpm" >"$unpacked/rpm-changelog"
 head -n 1 "$unpacked/rpm-changelog" |
 	grep -q "^\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9]* [0-9]* wordpage maintainers <[^>]*> - $version-1\$" ||
@@ -175,7 +175,7 @@ diff "$unpacked/hardening-claimed" "$unpacked/hardening" ||
 echo "the hardening table states what each of the $(wc -l <"$unpacked/hardening") programs has"
 
 # The source archive holds the tracked files under one folder, and builds
-# the RPM package with every test run, by the spec file it holds alone.
+# the RPM package with every test run, by the RPM build recipe it holds alone.
 step "the source archive builds the RPM package with rpmbuild -ta"
 source=$release/wordpage-$version.tar.gz
 tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
