@@ -1,17 +1,23 @@
-// Starting the program for its tests, and judging its page, its error line and its clock.
+// Starting the program for its tests, making its inputs, and judging its page and error line.
 #include "harness.hpp"
 
 #include "page_of_seed.hpp"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace
 {
@@ -122,4 +128,92 @@ std::string forbid_descriptors(pid_t pid)
 	static_cast<void>(pid);
 	return "setting another process's descriptor limit needs prlimit, which only Linux has";
 #endif
+}
+
+namespace
+{
+
+void close_if_open(int fd)
+{
+	if (fd != -1)
+		close(fd);
+}
+
+} // namespace
+
+Ends::~Ends()
+{
+	close_if_open(reader);
+	if (writer != reader)
+		close_if_open(writer);
+}
+
+void make_ends(Ends &ends, Source source, const std::string &directory)
+{
+	std::array<int, 2> pair{-1, -1};
+	switch (source) {
+	case Source::pipe:
+		ASSERT_EQ(pipe2(pair.data(), O_CLOEXEC), 0) << std::strerror(errno);
+		break;
+	case Source::packet_pipe:
+#if defined(__linux__) && defined(O_DIRECT)
+		ASSERT_EQ(pipe2(pair.data(), O_CLOEXEC | O_DIRECT), 0) << std::strerror(errno);
+#else
+		ends.why_not = "only Linux has pipes in packet mode";
+		return;
+#endif
+		break;
+	case Source::fifo: {
+		const std::string path = directory + "/fifo";
+		ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+		// Open for both, so that opening does not block and the test's
+		// one descriptor both writes and reads what is left.
+		pair[0] = open(path.c_str(), O_RDWR | O_CLOEXEC);
+		ASSERT_NE(pair[0], -1) << std::strerror(errno);
+		pair[1] = pair[0];
+		break;
+	}
+	case Source::stream_socket:
+	case Source::datagram_socket: {
+		const int type = source == Source::stream_socket ? SOCK_STREAM : SOCK_DGRAM;
+		ASSERT_EQ(socketpair(AF_UNIX, type | SOCK_CLOEXEC, 0, pair.data()), 0)
+		    << std::strerror(errno);
+		break;
+	}
+	case Source::file: {
+		const std::string path = directory + "/input";
+		pair[1] = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+		ASSERT_NE(pair[1], -1) << std::strerror(errno);
+		pair[0] = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+		ASSERT_NE(pair[0], -1) << std::strerror(errno);
+		break;
+	}
+	}
+	ends.reader = pair[0];
+	ends.writer = pair[1];
+}
+
+bool feed(int fd, const std::vector<Chunk> &chunks)
+{
+	return std::all_of(chunks.begin(), chunks.end(), [fd](const Chunk &chunk) {
+		if (!write_whole(fd, chunk.bytes))
+			return false;
+		std::this_thread::sleep_for(chunk.pause);
+		return true;
+	});
+}
+
+std::string what_is_left(int fd)
+{
+	const int flags = fcntl(fd, F_GETFL);
+	fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+	std::string left;
+	std::array<char, 65536> block{};
+	for (;;) {
+		const ssize_t count = read(fd, block.data(), block.size());
+		if (count > 0)
+			left.append(block.data(), static_cast<std::size_t>(count));
+		else if (count == 0 || errno != EINTR)
+			return left;
+	}
 }

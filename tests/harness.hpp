@@ -1,5 +1,5 @@
-// What the tests of the program share: starting it, and judging its page,
-// its error line and its clock.
+// What the tests of the program share: starting it, making its inputs, and
+// judging its page, its error line and its clock.
 #pragma once
 
 #include "child_process.hpp"
@@ -44,6 +44,39 @@ struct Polling {
 
 inline constexpr std::array<Polling, 2> pollings{
     {{"PollWatchesIt", false}, {"PollCannotWatchIt", true}}};
+
+// An input that the test makes and keeps both ends of.
+enum class Source { pipe, packet_pipe, fifo, stream_socket, datagram_socket, file };
+
+// One write to an input, then a pause.
+struct Chunk {
+	std::string bytes;
+	std::chrono::milliseconds pause{0};
+};
+
+// The two ends of an input: the program reads from reader, the test writes
+// to writer and, after the program, reads the rest from reader.  why_not
+// says why this system cannot make the input, if it cannot.
+struct Ends {
+	int reader = -1;
+	int writer = -1;
+	std::string why_not{};
+
+	Ends() = default;
+	Ends(const Ends &) = delete;
+	Ends &operator=(const Ends &) = delete;
+	~Ends();
+};
+
+// Makes the input source, with any file it needs in directory; a failure
+// to make it is a fatal failure of the test.
+void make_ends(Ends &ends, Source source, const std::string &directory);
+
+// Writes every chunk to fd, pausing after each; false if a write fails.
+bool feed(int fd, const std::vector<Chunk> &chunks);
+
+// All that fd holds now, read without waiting for more.
+std::string what_is_left(int fd);
 
 // The fixture of tests that start the program on a terminal or under a
 // tracer, which act on the process they start: under an emulator that is
