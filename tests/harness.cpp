@@ -111,7 +111,7 @@ bool tracing_is_permitted()
 	return child.status == 0;
 }
 
-// Then it stops the process and lets it go on, so that a poll it was
+// Then it stops the process and lets it go on, so that a wait it was
 // already in starts again under the new limit.
 std::string forbid_descriptors(pid_t pid)
 {

@@ -35,15 +35,15 @@ struct Input {
 	bool ends_the_wait;
 };
 
-// Whether poll can watch the program's descriptors: the program must wait
-// for them the same either way.
-struct Polling {
+// Whether the program may hold any descriptor, once it waits: with the
+// limit of open descriptors lowered to none it must still wait the same.
+struct DescriptorLimit {
 	const char *name;
-	bool forbidden;
+	bool none_allowed;
 };
 
-inline constexpr std::array<Polling, 2> pollings{
-    {{"PollWatchesIt", false}, {"PollCannotWatchIt", true}}};
+inline constexpr std::array<DescriptorLimit, 2> descriptor_limits{
+    {{"DescriptorsAllowed", false}, {"NoDescriptorsAllowed", true}}};
 
 // An input that the test makes and keeps both ends of.
 enum class Source { pipe, packet_pipe, fifo, stream_socket, datagram_socket, file };
@@ -127,6 +127,6 @@ bool tracing_is_permitted();
 // sanitizers' leak check opens files as the program ends.
 inline const std::vector<std::string> no_leak_check{"ASAN_OPTIONS=detect_leaks=0"};
 
-// Lowers the limit of open descriptors of the process pid to none, where
-// poll can no longer watch even one; returns why it cannot, or nothing.
+// Lowers the limit of open descriptors of the process pid to none, so that
+// it can open no descriptor of its own; returns why it cannot, or nothing.
 std::string forbid_descriptors(pid_t pid);

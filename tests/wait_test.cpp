@@ -154,15 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
 		 "  x rest of line\rnext line\r", "[next line]"}),
     by_name);
 
-class NonBlockingInput : public ::testing::TestWithParam<Polling>
+class NonBlockingInput : public ::testing::TestWithParam<DescriptorLimit>
 {
 };
 
 // A non-blocking input with nothing to read yet, then only blanks, does not
-// end the wait, even where poll can no longer watch it: the key does.
+// end the wait, even where the program may hold no descriptor at all: the
+// key does.
 TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
 {
-	const bool forbidden = GetParam().forbidden;
+	const bool forbidden = GetParam().none_allowed;
 	Child child;
 	Launch launch{.input = Stream::nonblocking_pipe};
 	if (forbidden)
@@ -183,7 +184,8 @@ TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
 	EXPECT_EQ(child.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Polls, NonBlockingInput, ::testing::ValuesIn(pollings), by_name);
+INSTANTIATE_TEST_SUITE_P(DescriptorLimits, NonBlockingInput, ::testing::ValuesIn(descriptor_limits),
+			 by_name);
 
 struct RecordKind {
 	const char *name;
