@@ -1,6 +1,7 @@
 // Starting the program for its tests, making its inputs, and judging its page and error line.
 #include "harness.hpp"
 
+#include "console.hpp"
 #include "page_of_seed.hpp"
 
 #include <fcntl.h>
@@ -73,12 +74,12 @@ Launch with_script(std::string script, std::vector<std::string> before_program)
 // own way, so there only the form of the line is checked.
 ::testing::AssertionResult is_error_line(std::string_view text, int error)
 {
-	constexpr std::string_view prefix = "wordpage: write error: ";
-	const std::string expected = std::string(prefix) + std::strerror(error) + "\n";
+	const std::string expected = std::string(write_error_prefix) + std::strerror(error) + "\n";
 	if (text == expected)
 		return ::testing::AssertionSuccess();
-	if (!std::string_view(program_c_library).empty() && text.size() > prefix.size() + 1 &&
-	    text.starts_with(prefix) && text.find('\n') == text.size() - 1)
+	if (!std::string_view(program_c_library).empty() &&
+	    text.size() > write_error_prefix.size() + 1 && text.starts_with(write_error_prefix) &&
+	    text.find('\n') == text.size() - 1)
 		return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure()
 	       << "not the line \"" << expected << "\": \"" << text << "\"";
