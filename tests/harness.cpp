@@ -105,11 +105,13 @@ std::time_t precise_second()
 	       << "not the page of any second from " << first << " to " << last << ": " << text;
 }
 
-bool tracing_is_permitted()
+std::string why_tracing_cannot_run()
 {
+	if (strace.empty())
+		return "strace is not installed";
 	Child child;
 	run(child, strace, {.arguments = {"-qq", "-o", "/dev/null", shell, "-c", ":"}});
-	return child.status == 0;
+	return child.status == 0 ? "" : "tracing is not permitted here";
 }
 
 // Then it stops the process and lets it go on, so that a wait it was

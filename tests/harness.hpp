@@ -120,8 +120,9 @@ std::time_t precise_second();
 ::testing::AssertionResult is_page_of_a_second(std::string_view text, std::time_t first,
 					       std::time_t last);
 
-// Whether strace can trace a child here; a container may forbid it.
-bool tracing_is_permitted();
+// Why strace cannot trace a child here, where it is not installed or a
+// container forbids tracing; empty where it can.
+std::string why_tracing_cannot_run();
 
 // The environment of a program whose descriptors are forbidden: the
 // sanitizers' leak check opens files as the program ends.

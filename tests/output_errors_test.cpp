@@ -197,10 +197,8 @@ TEST_P(FailedClose, IsReportedAsAWriteError)
 		if (!program_is_static)
 			GTEST_SKIP() << "the loader of a dynamic program fails on a close that "
 					"fails; the interposed close tests this program";
-		if (strace.empty())
-			GTEST_SKIP() << "strace is not installed";
-		if (!tracing_is_permitted())
-			GTEST_SKIP() << "tracing is not permitted here";
+		if (const std::string why = why_tracing_cannot_run(); !why.empty())
+			GTEST_SKIP() << why;
 		start(child, strace,
 		      {.arguments = {"-qq", "-o", "/dev/null", "-e", "trace=close", "-e",
 				     "inject=close:error=EIO", "-E", "ASAN_OPTIONS=detect_leaks=0",

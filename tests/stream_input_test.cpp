@@ -164,10 +164,8 @@ class FirstByte : public NativeOnly<::testing::TestWithParam<Feed>>
 // else: no look at the input and no pipe of its own.
 TEST_P(FirstByte, ThatIsTheKeyTakesOneReadOfOneByte)
 {
-	if (strace.empty())
-		GTEST_SKIP() << "strace is not installed";
-	if (!tracing_is_permitted())
-		GTEST_SKIP() << "tracing is not permitted here";
+	if (const std::string why = why_tracing_cannot_run(); !why.empty())
+		GTEST_SKIP() << why;
 	const Feed &input = GetParam();
 	const TemporaryDirectory directory;
 	Ends ends;
