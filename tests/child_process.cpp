@@ -306,9 +306,8 @@ bool has_full_device()
 	return stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-bool send(Child &child, std::string_view bytes)
+bool write_whole(int fd, std::string_view bytes)
 {
-	const int fd = child.terminal != -1 ? child.terminal : child.input;
 	while (!bytes.empty()) {
 		const ssize_t n = write(fd, bytes.data(), bytes.size());
 		if (n == -1 && errno == EINTR)
@@ -318,6 +317,11 @@ bool send(Child &child, std::string_view bytes)
 		bytes.remove_prefix(static_cast<std::size_t>(n));
 	}
 	return true;
+}
+
+bool send(const Child &child, std::string_view bytes)
+{
+	return write_whole(child.terminal != -1 ? child.terminal : child.input, bytes);
 }
 
 void close_input(Child &child)

@@ -83,8 +83,12 @@ void write_file(const std::string &path, std::string_view content);
 // Starts the program at path as launch says.
 void start(Child &child, const std::string &path, const Launch &launch);
 
+// Writes all of bytes to fd, resuming an interrupted write; false if a
+// write fails.
+bool write_whole(int fd, std::string_view bytes);
+
 // Writes bytes to the child's input, or to its terminal; false if it cannot.
-bool send(Child &child, std::string_view bytes);
+bool send(const Child &child, std::string_view bytes);
 
 // Closes the child's input, which it sees as the end of input.
 void close_input(Child &child);

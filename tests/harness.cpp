@@ -1,17 +1,24 @@
-// Starting the program for its tests, and judging its page, its error line and its clock.
+// Starting the program for its tests, making its inputs, and judging its page and error line.
 #include "harness.hpp"
 
+#include "console.hpp"
 #include "page_of_seed.hpp"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace
 {
@@ -67,12 +74,12 @@ Launch with_script(std::string script, std::vector<std::string> before_program)
 // own way, so there only the form of the line is checked.
 ::testing::AssertionResult is_error_line(std::string_view text, int error)
 {
-	constexpr std::string_view prefix = "wordpage: write error: ";
-	const std::string expected = std::string(prefix) + std::strerror(error) + "\n";
+	const std::string expected = std::string(write_error_prefix) + std::strerror(error) + "\n";
 	if (text == expected)
 		return ::testing::AssertionSuccess();
-	if (!std::string_view(program_c_library).empty() && text.size() > prefix.size() + 1 &&
-	    text.starts_with(prefix) && text.find('\n') == text.size() - 1)
+	if (!std::string_view(program_c_library).empty() &&
+	    text.size() > write_error_prefix.size() + 1 && text.starts_with(write_error_prefix) &&
+	    text.find('\n') == text.size() - 1)
 		return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure()
 	       << "not the line \"" << expected << "\": \"" << text << "\"";
@@ -98,14 +105,16 @@ std::time_t precise_second()
 	       << "not the page of any second from " << first << " to " << last << ": " << text;
 }
 
-bool tracing_is_permitted()
+std::string why_tracing_cannot_run()
 {
+	if (strace.empty())
+		return "strace is not installed";
 	Child child;
 	run(child, strace, {.arguments = {"-qq", "-o", "/dev/null", shell, "-c", ":"}});
-	return child.status == 0;
+	return child.status == 0 ? "" : "tracing is not permitted here";
 }
 
-// Then it stops the process and lets it go on, so that a poll it was
+// Then it stops the process and lets it go on, so that a wait it was
 // already in starts again under the new limit.
 std::string forbid_descriptors(pid_t pid)
 {
@@ -122,4 +131,92 @@ std::string forbid_descriptors(pid_t pid)
 	static_cast<void>(pid);
 	return "setting another process's descriptor limit needs prlimit, which only Linux has";
 #endif
+}
+
+namespace
+{
+
+void close_if_open(int fd)
+{
+	if (fd != -1)
+		close(fd);
+}
+
+} // namespace
+
+Ends::~Ends()
+{
+	close_if_open(reader);
+	if (writer != reader)
+		close_if_open(writer);
+}
+
+void make_ends(Ends &ends, Source source, const std::string &directory)
+{
+	std::array<int, 2> pair{-1, -1};
+	switch (source) {
+	case Source::pipe:
+		ASSERT_EQ(pipe2(pair.data(), O_CLOEXEC), 0) << std::strerror(errno);
+		break;
+	case Source::packet_pipe:
+#if defined(__linux__) && defined(O_DIRECT)
+		ASSERT_EQ(pipe2(pair.data(), O_CLOEXEC | O_DIRECT), 0) << std::strerror(errno);
+#else
+		ends.why_not = "only Linux has pipes in packet mode";
+		return;
+#endif
+		break;
+	case Source::fifo: {
+		const std::string path = directory + "/fifo";
+		ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+		// Open for both, so that opening does not block and the test's
+		// one descriptor both writes and reads what is left.
+		pair[0] = open(path.c_str(), O_RDWR | O_CLOEXEC);
+		ASSERT_NE(pair[0], -1) << std::strerror(errno);
+		pair[1] = pair[0];
+		break;
+	}
+	case Source::stream_socket:
+	case Source::datagram_socket: {
+		const int type = source == Source::stream_socket ? SOCK_STREAM : SOCK_DGRAM;
+		ASSERT_EQ(socketpair(AF_UNIX, type | SOCK_CLOEXEC, 0, pair.data()), 0)
+		    << std::strerror(errno);
+		break;
+	}
+	case Source::file: {
+		const std::string path = directory + "/input";
+		pair[1] = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+		ASSERT_NE(pair[1], -1) << std::strerror(errno);
+		pair[0] = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+		ASSERT_NE(pair[0], -1) << std::strerror(errno);
+		break;
+	}
+	}
+	ends.reader = pair[0];
+	ends.writer = pair[1];
+}
+
+bool feed(int fd, const std::vector<Chunk> &chunks)
+{
+	return std::all_of(chunks.begin(), chunks.end(), [fd](const Chunk &chunk) {
+		if (!write_whole(fd, chunk.bytes))
+			return false;
+		std::this_thread::sleep_for(chunk.pause);
+		return true;
+	});
+}
+
+std::string what_is_left(int fd)
+{
+	const int flags = fcntl(fd, F_GETFL);
+	fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+	std::string left;
+	std::array<char, 65536> block{};
+	for (;;) {
+		const ssize_t count = read(fd, block.data(), block.size());
+		if (count > 0)
+			left.append(block.data(), static_cast<std::size_t>(count));
+		else if (count == 0 || errno != EINTR)
+			return left;
+	}
 }

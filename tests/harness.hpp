@@ -1,5 +1,5 @@
-// What the tests of the program share: starting it, and judging its page,
-// its error line and its clock.
+// What the tests of the program share: starting it, making its inputs, and
+// judging its page, its error line and its clock.
 #pragma once
 
 #include "child_process.hpp"
@@ -35,15 +35,48 @@ struct Input {
 	bool ends_the_wait;
 };
 
-// Whether poll can watch the program's descriptors: the program must wait
-// for them the same either way.
-struct Polling {
+// Whether the program may hold any descriptor, once it waits: with the
+// limit of open descriptors lowered to none it must still wait the same.
+struct DescriptorLimit {
 	const char *name;
-	bool forbidden;
+	bool none_allowed;
 };
 
-inline constexpr std::array<Polling, 2> pollings{
-    {{"PollWatchesIt", false}, {"PollCannotWatchIt", true}}};
+inline constexpr std::array<DescriptorLimit, 2> descriptor_limits{
+    {{"DescriptorsAllowed", false}, {"NoDescriptorsAllowed", true}}};
+
+// An input that the test makes and keeps both ends of.
+enum class Source { pipe, packet_pipe, fifo, stream_socket, datagram_socket, file };
+
+// One write to an input, then a pause.
+struct Chunk {
+	std::string bytes;
+	std::chrono::milliseconds pause{0};
+};
+
+// The two ends of an input: the program reads from reader, the test writes
+// to writer and, after the program, reads the rest from reader.  why_not
+// says why this system cannot make the input, if it cannot.
+struct Ends {
+	int reader = -1;
+	int writer = -1;
+	std::string why_not{};
+
+	Ends() = default;
+	Ends(const Ends &) = delete;
+	Ends &operator=(const Ends &) = delete;
+	~Ends();
+};
+
+// Makes the input source, with any file it needs in directory; a failure
+// to make it is a fatal failure of the test.
+void make_ends(Ends &ends, Source source, const std::string &directory);
+
+// Writes every chunk to fd, pausing after each; false if a write fails.
+bool feed(int fd, const std::vector<Chunk> &chunks);
+
+// All that fd holds now, read without waiting for more.
+std::string what_is_left(int fd);
 
 // The fixture of tests that start the program on a terminal or under a
 // tracer, which act on the process they start: under an emulator that is
@@ -87,13 +120,14 @@ std::time_t precise_second();
 ::testing::AssertionResult is_page_of_a_second(std::string_view text, std::time_t first,
 					       std::time_t last);
 
-// Whether strace can trace a child here; a container may forbid it.
-bool tracing_is_permitted();
+// Why strace cannot trace a child here, where it is not installed or a
+// container forbids tracing; empty where it can.
+std::string why_tracing_cannot_run();
 
 // The environment of a program whose descriptors are forbidden: the
 // sanitizers' leak check opens files as the program ends.
 inline const std::vector<std::string> no_leak_check{"ASAN_OPTIONS=detect_leaks=0"};
 
-// Lowers the limit of open descriptors of the process pid to none, where
-// poll can no longer watch even one; returns why it cannot, or nothing.
+// Lowers the limit of open descriptors of the process pid to none, so that
+// it can open no descriptor of its own; returns why it cannot, or nothing.
 std::string forbid_descriptors(pid_t pid);

@@ -117,16 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
 			     Stream::file, false, 0, EFBIG}),
     by_name);
 
-class FullOutput : public ::testing::TestWithParam<Polling>
+class FullOutput : public ::testing::TestWithParam<DescriptorLimit>
 {
 };
 
 // A non-blocking output that is full is waited on, not taken for a failed
-// write, even where poll can no longer watch it: the whole page follows
-// what filled the pipe once a reader drains it.
+// write, even where the program may hold no descriptor at all: the whole
+// page follows what filled the pipe once a reader drains it.
 TEST_P(FullOutput, GetsTheWholePageOnceDrained)
 {
-	const bool forbidden = GetParam().forbidden;
+	const bool forbidden = GetParam().none_allowed;
 	const std::time_t before = precise_second();
 	Child child;
 	Launch launch{.input = Stream::null, .output = Stream::nonblocking_pipe};
@@ -153,7 +153,8 @@ TEST_P(FullOutput, GetsTheWholePageOnceDrained)
 	EXPECT_TRUE(is_page_of_a_second(page, before, after));
 }
 
-INSTANTIATE_TEST_SUITE_P(Polls, FullOutput, ::testing::ValuesIn(pollings), by_name);
+INSTANTIATE_TEST_SUITE_P(DescriptorLimits, FullOutput, ::testing::ValuesIn(descriptor_limits),
+			 by_name);
 
 // The report of a failed write goes to a standard error that is
 // non-blocking and full, as the page's output may be: the program waits
@@ -196,10 +197,8 @@ TEST_P(FailedClose, IsReportedAsAWriteError)
 		if (!program_is_static)
 			GTEST_SKIP() << "the loader of a dynamic program fails on a close that "
 					"fails; the interposed close tests this program";
-		if (strace.empty())
-			GTEST_SKIP() << "strace is not installed";
-		if (!tracing_is_permitted())
-			GTEST_SKIP() << "tracing is not permitted here";
+		if (const std::string why = why_tracing_cannot_run(); !why.empty())
+			GTEST_SKIP() << why;
 		start(child, strace,
 		      {.arguments = {"-qq", "-o", "/dev/null", "-e", "trace=close", "-e",
 				     "inject=close:error=EIO", "-E", "ASAN_OPTIONS=detect_leaks=0",

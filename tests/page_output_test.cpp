@@ -102,10 +102,8 @@ class OneWrite : public NativeOnly<::testing::TestWithParam<Destination>>
 // that a reader never sees part of it.
 TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 {
-	if (strace.empty())
-		GTEST_SKIP() << "strace is not installed";
-	if (!tracing_is_permitted())
-		GTEST_SKIP() << "tracing is not permitted here";
+	if (const std::string why = why_tracing_cannot_run(); !why.empty())
+		GTEST_SKIP() << why;
 	const TemporaryDirectory directory;
 	const std::string log = directory.path + "/strace.log";
 	const std::string file = directory.path + "/page.txt";

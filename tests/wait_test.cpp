@@ -1,6 +1,6 @@
 // Tests of the wait for a key over each kind of input: pipes, files, the end
-// of input, non-blocking input, records and direct access, and of what it
-// leaves for the next reader.
+// of input, non-blocking input, records and direct access, of what it
+// leaves for the next reader, and of the wait under a small stack.
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -152,15 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
 		 "  x rest of line\rnext line\r", "[next line]"}),
     by_name);
 
-class NonBlockingInput : public ::testing::TestWithParam<Polling>
+class NonBlockingInput : public ::testing::TestWithParam<DescriptorLimit>
 {
 };
 
 // A non-blocking input with nothing to read yet, then only blanks, does not
-// end the wait, even where poll can no longer watch it: the key does.
+// end the wait, even where the program may hold no descriptor at all: the
+// key does.
 TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
 {
-	const bool forbidden = GetParam().forbidden;
+	const bool forbidden = GetParam().none_allowed;
 	Child child;
 	Launch launch{.input = Stream::nonblocking_pipe};
 	if (forbidden)
@@ -181,7 +184,8 @@ TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
 	EXPECT_EQ(child.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Polls, NonBlockingInput, ::testing::ValuesIn(pollings), by_name);
+INSTANTIATE_TEST_SUITE_P(DescriptorLimits, NonBlockingInput, ::testing::ValuesIn(descriptor_limits),
+			 by_name);
 
 struct RecordKind {
 	const char *name;
@@ -247,5 +251,77 @@ TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
 	GTEST_SKIP() << "this system has no direct access to files (O_DIRECT)";
 #endif
 }
+
+struct SmallStack {
+	const char *name;
+	Source source;
+	int kibibytes;
+};
+
+class UnderSmallStack : public NativeOnly<::testing::TestWithParam<SmallStack>>
+{
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// The program's own stack stays small, so that a low stack limit, set
+// before it starts, lets it write the page and wait on any input.
+TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
+{
+	if (sanitized)
+		GTEST_SKIP() << "the sanitizers' run-time library needs a larger stack of its own";
+	const SmallStack &limit = GetParam();
+	const TemporaryDirectory directory;
+	Ends ends;
+	ASSERT_NO_FATAL_FAILURE(make_ends(ends, limit.source, directory.path));
+	// White space, the key, and a record or the rest after it.
+	const std::vector<Chunk> chunks = limit.source == Source::datagram_socket
+					      ? std::vector<Chunk>{{" \n"}, {"  krest"}, {"next"}}
+					      : std::vector<Chunk>{{" \n  krest"}};
+	const std::string rest = limit.source == Source::datagram_socket ? "next" : "rest";
+	ASSERT_TRUE(feed(ends.writer, chunks));
+	if (limit.source == Source::file) {
+		ASSERT_EQ(lseek(ends.reader, 0, SEEK_SET), 0);
+	}
+	// The limit is set in the shell that then starts the program, with a
+	// small environment, which the system puts on the same stack.  The
+	// loader of a dynamic program binds each function of the C library at
+	// its first call, on the caller's stack, in frames larger than all of
+	// the program's own; told to bind them all as it starts, it does so in
+	// the C library's start-up instead.
+	Launch launch =
+	    with_script("ulimit -s " + std::to_string(limit.kibibytes) + R"( && exec "$@")");
+	launch.environment = std::vector<std::string>{"LD_BIND_NOW=1"};
+	launch.input = Stream::descriptor;
+	launch.input_descriptor = ends.reader;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(wait_for_exit(child));
+	EXPECT_EQ(child.status, 0)
+	    << "128 + " << SIGSEGV << " is a crash for want of stack; " << child.err;
+	EXPECT_EQ(blanks(child.out), 500U);
+	EXPECT_EQ(what_is_left(ends.reader), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, UnderSmallStack,
+    ::testing::Values(
+	SmallStack{"DatagramSocket16KiB", Source::datagram_socket, 16},
+	SmallStack{"DatagramSocket32KiB", Source::datagram_socket, 32},
+	SmallStack{"DatagramSocket64KiB", Source::datagram_socket, 64},
+	SmallStack{"File16KiB", Source::file, 16}, SmallStack{"File32KiB", Source::file, 32},
+	SmallStack{"File64KiB", Source::file, 64}, SmallStack{"Pipe16KiB", Source::pipe, 16},
+	SmallStack{"Pipe32KiB", Source::pipe, 32}, SmallStack{"Pipe64KiB", Source::pipe, 64}),
+    by_name);
 
 } // namespace

@@ -1,0 +1,200 @@
+// Tests of the wait on a stream input, a pipe, a FIFO or a stream socket,
+// whose white space it looks at before it takes it: through real pipes and
+// sockets.
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using named_cases::by_name;
+using named_cases::PrintTo;
+using namespace std::chrono_literals;
+
+struct Feed {
+	const char *name;
+	Source source;
+	std::vector<Chunk> chunks;
+	// What the program must leave for the next reader.
+	std::string rest;
+	bool nonblocking = false;
+	// The program may open no descriptor of its own once the page is out.
+	bool no_descriptors_left = false;
+	// All of it is written before the program starts, so that the wait
+	// finds it there at once.
+	bool written_first = false;
+};
+
+// Only the case that lowers the program's limit of descriptors needs it
+// run natively: under an emulator the limit would be the emulator's.
+class StreamWait : public NativeOnly<::testing::TestWithParam<Feed>>
+{
+      protected:
+	void SetUp() override
+	{
+		if (GetParam().no_descriptors_left)
+			NativeOnly::SetUp();
+	}
+};
+
+// However the white space before the key comes, in one long run or a byte
+// at a time, to a blocking or non-blocking input, the wait takes the key and
+// nothing after it.
+TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
+{
+	const Feed &input = GetParam();
+	const TemporaryDirectory directory;
+	Ends ends;
+	ASSERT_NO_FATAL_FAILURE(make_ends(ends, input.source, directory.path));
+	if (!ends.why_not.empty())
+		GTEST_SKIP() << ends.why_not;
+	if (input.nonblocking) {
+		ASSERT_EQ(fcntl(ends.reader, F_SETFL, fcntl(ends.reader, F_GETFL) | O_NONBLOCK), 0);
+	}
+	bool fed = false;
+	if (input.written_first)
+		fed = feed(ends.writer, input.chunks);
+	Child child;
+	start_program(child, {.environment = no_leak_check,
+			      .input = Stream::descriptor,
+			      .input_descriptor = ends.reader});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	if (input.no_descriptors_left) {
+		const std::string reason = forbid_descriptors(child.pid);
+		if (!reason.empty())
+			GTEST_SKIP() << reason;
+	}
+	std::thread writer([&] {
+		if (!input.written_first)
+			fed = feed(ends.writer, input.chunks);
+	});
+	const bool ended = wait_for_exit(child);
+	writer.join();
+	ASSERT_TRUE(fed) << std::strerror(errno);
+	ASSERT_TRUE(ended) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(child.err, "");
+	const std::string left = what_is_left(ends.reader);
+	EXPECT_EQ(left.size(), input.rest.size());
+	EXPECT_TRUE(left == input.rest) << "left: \"" << left.substr(0, 40) << "\"...";
+}
+
+const std::string four_mebibytes_of_blanks(std::size_t{4} << 20U, ' ');
+
+// A byte at a time, 5 ms apart.
+std::vector<Chunk> trickled(std::string_view bytes)
+{
+	std::vector<Chunk> chunks(bytes.size());
+	std::transform(bytes.begin(), bytes.end(), chunks.begin(), [](char byte) {
+		return Chunk{std::string(1, byte), 5ms};
+	});
+	return chunks;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, StreamWait,
+    ::testing::Values(Feed{"PipeAfterMebibytesOfBlanks",
+			   Source::pipe,
+			   {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
+			   " rest of line\nnext line\n"},
+		      Feed{"FifoAfterMebibytesOfBlanks",
+			   Source::fifo,
+			   {{four_mebibytes_of_blanks}, {"krest"}},
+			   "rest"},
+		      Feed{"StreamSocketAfterMebibytesOfBlanks",
+			   Source::stream_socket,
+			   {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
+			   " rest of line\nnext line\n"},
+		      Feed{"NonBlockingPipeThatWaitsBetweenBlanks",
+			   Source::pipe,
+			   {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
+			   "rest",
+			   true},
+		      Feed{"NonBlockingStreamSocketThatWaitsBetweenBlanks",
+			   Source::stream_socket,
+			   {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
+			   "rest",
+			   true},
+		      Feed{"PipeWhoseWriterTricklesAByteAtATime", Source::pipe,
+			   trickled(" \t \n  krest"), "rest"},
+		      Feed{"StreamSocketWhoseWriterTricklesAByteAtATime", Source::stream_socket,
+			   trickled(" \t \n  krest"), "rest"},
+		      // A read takes one packet and drops what it leaves of it; the packets
+		      // after the key's stay whole, whether the wait finds them one by one
+		      // or all at once.
+		      Feed{"PipeInPacketMode",
+			   Source::packet_pipe,
+			   {{" \t", 50ms}, {"\n", 50ms}, {"  kr"}, {"next"}, {"last"}},
+			   "nextlast"},
+		      Feed{"PipeInPacketModeWrittenAtOnce",
+			   Source::packet_pipe,
+			   {{" \t"}, {"\n"}, {" "}, {"  kr"}, {"next"}, {"last"}},
+			   "nextlast",
+			   false,
+			   false,
+			   true},
+		      // Where the program can open no pipe to copy the bytes into, it reads
+		      // them one at a time.
+		      Feed{"PipeWhereTheProgramCanOpenNothing",
+			   Source::pipe,
+			   {{std::string(10000, ' ')}, {"krest"}},
+			   "rest",
+			   false,
+			   true}),
+    by_name);
+
+class FirstByte : public NativeOnly<::testing::TestWithParam<Feed>>
+{
+};
+
+// A key that comes first costs the wait one read of one byte, and nothing
+// else: no look at the input and no pipe of its own.
+TEST_P(FirstByte, ThatIsTheKeyTakesOneReadOfOneByte)
+{
+	if (const std::string why = why_tracing_cannot_run(); !why.empty())
+		GTEST_SKIP() << why;
+	const Feed &input = GetParam();
+	const TemporaryDirectory directory;
+	Ends ends;
+	ASSERT_NO_FATAL_FAILURE(make_ends(ends, input.source, directory.path));
+	ASSERT_TRUE(feed(ends.writer, input.chunks));
+	const std::string log = directory.path + "/strace.log";
+	Child child;
+	start(child, strace,
+	      {.arguments = {"-qq", "-o", log, "-e", "trace=read,recvfrom,recvmsg,tee,pipe,pipe2",
+			     "-E", "ASAN_OPTIONS=detect_leaks=0", program_command.front()},
+	       .input = Stream::descriptor,
+	       .input_descriptor = ends.reader});
+	ASSERT_TRUE(wait_for_exit(child));
+	ASSERT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader), input.rest);
+	std::vector<std::string> calls;
+	std::istringstream trace(read_file(log));
+	for (std::string line; std::getline(trace, line);)
+		if (line.find("(0,") != std::string::npos || line.starts_with("pipe"))
+			calls.push_back(line);
+	ASSERT_EQ(calls.size(), 1U) << ::testing::PrintToString(calls);
+	EXPECT_TRUE(calls.front().starts_with(R"(read(0, "k", 1))")) << calls.front();
+	EXPECT_TRUE(calls.front().ends_with("= 1")) << calls.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FirstByte,
+    ::testing::Values(Feed{"Pipe", Source::pipe, {{"krest"}}, "rest"},
+		      Feed{"StreamSocket", Source::stream_socket, {{"krest"}}, "rest"}),
+    by_name);
+
+} // namespace
