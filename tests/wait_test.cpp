@@ -252,6 +252,16 @@ TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
 #endif
 }
 
+// White space, the key, and a record or the rest after it.  Built here
+// rather than in a conditional expression of two initialiser lists, on
+// which GCC 16 warns of a dangling temporary.
+std::vector<Chunk> white_space_key_and_rest(Source source)
+{
+	if (source == Source::datagram_socket)
+		return {{" \n"}, {"  krest"}, {"next"}};
+	return {{" \n  krest"}};
+}
+
 struct SmallStack {
 	const char *name;
 	Source source;
@@ -284,12 +294,8 @@ TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
 	const TemporaryDirectory directory;
 	Ends ends;
 	ASSERT_NO_FATAL_FAILURE(make_ends(ends, limit.source, directory.path));
-	// White space, the key, and a record or the rest after it.
-	const std::vector<Chunk> chunks = limit.source == Source::datagram_socket
-					      ? std::vector<Chunk>{{" \n"}, {"  krest"}, {"next"}}
-					      : std::vector<Chunk>{{" \n  krest"}};
 	const std::string rest = limit.source == Source::datagram_socket ? "next" : "rest";
-	ASSERT_TRUE(feed(ends.writer, chunks));
+	ASSERT_TRUE(feed(ends.writer, white_space_key_and_rest(limit.source)));
 	if (limit.source == Source::file) {
 		ASSERT_EQ(lseek(ends.reader, 0, SEEK_SET), 0);
 	}
