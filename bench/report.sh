@@ -5,10 +5,10 @@
 # same way, beside a program with no C library at all and beside what a
 # user might run instead, by instructions, wall time with fork and exec and
 # with posix_spawn, minor page faults and peak memory; the wait through a
-# pipe, a socket and a file beside cat; the stack each program touches; and
-# one page by its instructions and mispredicted branches, which gate it,
-# and by its time beside only drawing its values.  These are measurements,
-# not tests: only the page's gate fails the run.
+# pipe, a FIFO, a socket and a file beside cat; the stack each program
+# touches; and one page by its instructions and mispredicted branches,
+# which gate it, and by its time beside only drawing its values.  These
+# are measurements, not tests: only the page's gate fails the run.
 # Usage: report.sh STATIC-TREE DYNAMIC-TREE [MUSL-TREE]
 set -eu
 static=$1
@@ -192,8 +192,8 @@ printf '%s' "$names" | paste -d '\t' - "$scratch/runs.txt" | awk -F '\t' -v ship
 	}'
 [ -z "$missing" ] || echo "not installed, so not timed:$missing"
 
-# The wait over a long input: blanks and then the key, through a pipe and a
-# stream socket that the harness fills as the program reads, and from a
+# The wait over a long input: blanks and then the key, through a pipe, a FIFO
+# and a stream socket that the harness fills as the program reads, and from a
 # file, beside cat reading the same to its end.
 if [ -n "$musl" ]; then waiting=$musl/wordpage; else waiting=$static/wordpage; fi
 echo
@@ -202,7 +202,7 @@ printf '%-34s %12s %12s %8s   (%s, median of 10)\n' "the wait, then the key" "wo
 for size in 1000000 4194304; do
 	head -c "$size" /dev/zero | tr '\0' ' ' >"$scratch/blanks"
 	printf x >>"$scratch/blanks"
-	for feed in pipe socket file; do
+	for feed in pipe fifo socket file; do
 		$pinned "$static/bench/whole_run" --once --input="$feed:$scratch/blanks" 10 \
 			-- "$waiting" -- cat >"$scratch/wait.txt"
 		case $size in 1000000) label="1 MB" ;; *) label="4 MiB" ;; esac

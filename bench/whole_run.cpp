@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,15 +34,17 @@ struct Runs {
 	long peak_kib = 0;
 };
 
-// What a run reads: nothing, or the bytes of a file, through a pipe or a
-// stream socket that this process fills as the run reads, or from the file
-// itself.
-enum class Feed { nothing, pipe, socket, file };
+// What a run reads: nothing, or the bytes of a file, through a pipe, a
+// FIFO or a stream socket that this process fills as the run reads, or
+// from the file itself.
+enum class Feed { nothing, pipe, fifo, socket, file };
 
 struct Input {
 	Feed feed = Feed::nothing;
 	const char *path = nullptr;
 	std::string bytes;
+	// The FIFO's own path, in a folder of this process's own.
+	std::string fifo;
 };
 
 // The run's end of its input, and this process's end where it fills it;
@@ -69,6 +72,17 @@ bool open_input(const Input &input, Ends &ends)
 		if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == -1)
 			return false;
 		break;
+	case Feed::fifo: {
+		// Opened for reading without waiting for a writer, then made to
+		// wait as a pipe does, since the run shares that open file.
+		pair[0] = open(input.fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+		pair[1] = pair[0] == -1 ? -1 : open(input.fifo.c_str(), O_WRONLY | O_CLOEXEC);
+		const int flags = pair[0] == -1 ? -1 : fcntl(pair[0], F_GETFL);
+		if (pair[1] == -1 || flags == -1 ||
+		    fcntl(pair[0], F_SETFL, flags & ~O_NONBLOCK) == -1)
+			return false;
+		break;
+	}
 	}
 	ends.run = pair[0];
 	ends.ours = pair[1];
@@ -224,9 +238,19 @@ bool read_whole(const char *path, std::string &bytes)
 	return !failed;
 }
 
+// Removes the FIFO and its folder, if there are any, and returns status.
+int finish(const Input &input, const std::string &folder, int status)
+{
+	if (!input.fifo.empty())
+		unlink(input.fifo.c_str());
+	if (!folder.empty())
+		rmdir(folder.c_str());
+	return status;
+}
+
 int print_usage()
 {
-	std::fputs("usage: whole_run [--spawn] [--once] [--input=pipe|socket|file:PATH] runs"
+	std::fputs("usage: whole_run [--spawn] [--once] [--input=pipe|fifo|socket|file:PATH] runs"
 		   " -- command [argument...] [-- command...]\n",
 		   stderr);
 	return 2;
@@ -255,6 +279,8 @@ int main(int argc, char *argv[])
 			input.path = argv[at] + 8 + colon + 1;
 			if (feed == "pipe")
 				input.feed = Feed::pipe;
+			else if (feed == "fifo")
+				input.feed = Feed::fifo;
 			else if (feed == "socket")
 				input.feed = Feed::socket;
 			else if (feed == "file")
@@ -293,11 +319,29 @@ int main(int argc, char *argv[])
 		std::fprintf(stderr, "whole_run: cannot read %s\n", input.path);
 		return 1;
 	}
+	std::string folder;
+	if (input.feed == Feed::fifo) {
+		const char *const temporary = std::getenv("TMPDIR");
+		folder =
+		    std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+		    "/whole_run.XXXXXX";
+		if (mkdtemp(folder.data()) == nullptr) {
+			std::fprintf(stderr, "whole_run: cannot make a folder %s\n",
+				     folder.c_str());
+			return 1;
+		}
+		if (mkfifo((folder + "/input").c_str(), 0600) == -1) {
+			std::fprintf(stderr, "whole_run: cannot make a FIFO in %s\n",
+				     folder.c_str());
+			return finish(input, folder, 1);
+		}
+		input.fifo = folder + "/input";
+	}
 	// A run that stops reading before its input ends must not end this one.
 	std::signal(SIGPIPE, SIG_IGN);
 	const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
 	if (output == -1)
-		return 1;
+		return finish(input, folder, 1);
 
 	std::vector<Runs> runs(commands.size());
 	// The first rounds warm the caches and are not counted.
@@ -318,7 +362,7 @@ int main(int argc, char *argv[])
 				ran = ran && run_spawned(commands[which], input, output, into);
 			if (!ran) {
 				std::fprintf(stderr, "whole_run: %s failed\n", commands[which][0]);
-				return 1;
+				return finish(input, folder, 1);
 			}
 			if (!counted) {
 				into.microseconds.pop_back();
@@ -345,5 +389,5 @@ int main(int argc, char *argv[])
 		else
 			std::printf(" - - -\n");
 	}
-	return 0;
+	return finish(input, folder, 0);
 }

@@ -155,7 +155,15 @@ void wait_for_key(int fd)
 	// splits it over one more page, which every run would touch.
 	constexpr std::size_t size = std::size_t{64} * 1024;
 	constexpr std::size_t page = 4096;
+	// Where the linker keeps a place for large data after all the rest, it
+	// goes there: in among the static data it would push the C library's
+	// own variables onto a page past its end, one more fault every run.
+	// Clang before 17 would store that place's zeros in the file.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+	[[gnu::section(".lbss")]] static std::array<char, size + page> buffer;
+#else
 	static std::array<char, size + page> buffer;
+#endif
 	const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
 	char *const bytes = buffer.data() + (page - start % page) % page;
 	const InputKind kind = input_kind(fd);
