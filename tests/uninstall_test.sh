@@ -54,6 +54,8 @@ no-destdir)
 	# The system's /usr/local, with the empty folders Debian ships, is a
 	# scratch one in a mount namespace of the test's own.
 	if [ "${WORDPAGE_IN_NAMESPACE:-}" != yes ]; then
+		command -v mount >/dev/null 2>&1 ||
+			{ echo "skipped: mount, which gives the test a scratch /usr/local, is not installed"; exit 77; }
 		unshare --mount --propagation private true 2>/dev/null ||
 			{ echo "skipped: a mount namespace, which needs root, hides the system's /usr/local"; exit 77; }
 		WORDPAGE_IN_NAMESPACE=yes exec unshare --mount --propagation private "$0" "$@"
