@@ -147,8 +147,8 @@ head -n 1 "$unpacked/rpm-changelog" |
 if grep -q 'CPack' "$unpacked/rpm-changelog"; then
 	echo "the RPM package's changelog is CPack's placeholder"; exit 1
 fi
-sed -n '/^%changelog$/,$p' packaging/wordpage.spec | sed 1d >"$unpacked/spec-changelog"
-sed '${/^$/d;}' "$unpacked/rpm-changelog" | diff - "$unpacked/spec-changelog" ||
+sed -n '/^%changelog$/,$p' packaging/wordpage.spec | sed 1d >"$unpacked/recipe-changelog"
+sed '${/^$/d;}' "$unpacked/rpm-changelog" | diff - "$unpacked/recipe-changelog" ||
 	{ echo "packaging/wordpage.spec's changelog is not packaging/changelog's"; exit 1; }
 echo "the RPM package's changelog is packaging/changelog's"
 
