@@ -4,6 +4,8 @@
 // posix_spawn.  Each counted run follows an uncounted one of the same
 // command: a run costs more after a bigger program, which left less of the
 // machine's caches to the next, and the order would weigh in otherwise.
+// Every program is first put out of the page cache, so that each is mapped
+// as it is read back from the disk, as an installed program is.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -224,6 +226,25 @@ bool resolve(char *&name, std::vector<std::string> &paths)
 	}
 }
 
+// Writes back what of the file at path is still only in memory, and drops
+// it from the page cache, so that the next run reads it again.  How a file
+// sits in the cache depends on how it was written: the same program costs
+// a run some 30 microseconds and two page faults more as the linker left it,
+// in many small writes, than as one large write left it, and a file read
+// back from the disk costs as much as the linker's.  Without this the table
+// would compare programs by the way each happened to be written.
+void read_afresh(const char *path)
+{
+	const int fd = open(path, O_RDONLY | O_CLOEXEC);
+	if (fd == -1)
+		return;
+#ifdef POSIX_FADV_DONTNEED
+	if (fdatasync(fd) == 0)
+		posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+#endif
+	close(fd);
+}
+
 bool read_whole(const char *path, std::string &bytes)
 {
 	std::FILE *const file = std::fopen(path, "rb");
@@ -313,6 +334,7 @@ int main(int argc, char *argv[])
 			std::fprintf(stderr, "whole_run: %s not found\n", command[0]);
 			return 1;
 		}
+		read_afresh(command[0]);
 	}
 	if (input.feed != Feed::nothing && input.feed != Feed::file &&
 	    !read_whole(input.path, input.bytes)) {
