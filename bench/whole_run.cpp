@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -366,9 +368,17 @@ int main(int argc, char *argv[])
 		return finish(input, folder, 1);
 
 	std::vector<Runs> runs(commands.size());
+	// Each round takes the commands in an order of its own: the first of a
+	// round ran some 8 microseconds dearer than the same program later in
+	// it, and a fixed order would charge that to one command alone.  The order
+	// is drawn from a fixed seed, so that a table can be made again.
+	std::vector<std::size_t> order(commands.size());
+	std::iota(order.begin(), order.end(), std::size_t{0});
+	std::mt19937 shuffling(1);
 	// The first rounds warm the caches and are not counted.
 	for (int round = once ? 0 : -count / 20; round < count; ++round) {
-		for (std::size_t which = 0; which < commands.size(); ++which) {
+		std::shuffle(order.begin(), order.end(), shuffling);
+		for (const std::size_t which : order) {
 			Runs &into = runs[which];
 			const bool counted = round >= 0;
 			bool ran = true;
