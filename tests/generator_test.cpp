@@ -55,4 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
 		      {23522, 16410, 27447, 23328, 21783, 1055, 8827, 12906, 4337, 21180}}),
     by_name);
 
+// The generator moves two chains of states, each two steps at a time; its
+// values must be those of the one chain that steps once a value, as the C
+// standard's example has it, however long a run goes on and whatever the
+// seed, the top bit and the wrap of the state included.
+TEST(Generator, GivesTheValuesOfOneStepAtATime)
+{
+	for (const std::uint32_t seed : {0U, 1U, 12345U, 0x80000000U, 0xffffffffU}) {
+		Generator generator = seeded_generator(seed);
+		std::uint32_t state = seed;
+		for (int value = 0; value < 100'000; ++value) {
+			state = state * 1103515245U + 12345U;
+			ASSERT_EQ(next_value(generator), static_cast<int>((state >> 16U) & 0x7fffU))
+			    << "seed " << seed << ", value " << value;
+		}
+	}
+}
+
 } // namespace

@@ -154,7 +154,7 @@ TEST(DrawingFrom, AdvancesTheCallersGeneratorOnceForEachDraw)
 	Generator two_values_on = seeded_generator(99);
 	next_value(two_values_on);
 	next_value(two_values_on);
-	EXPECT_EQ(generator.state, two_values_on.state);
+	EXPECT_EQ(generator, two_values_on);
 }
 
 } // namespace
