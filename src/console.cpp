@@ -168,8 +168,7 @@ void wait_for_key(int fd)
 	char *const bytes = buffer.data() + (page - start % page) % page;
 	const InputKind kind = input_kind(fd);
 	switch (kind) {
-	case InputKind::seekable:
-	case InputKind::direct_file: {
+	case InputKind::seekable: {
 		const std::ptrdiff_t past_key = read_through_key(fd, kind, bytes, size);
 		if (past_key > 0)
 			give_back(fd, past_key);

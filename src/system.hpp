@@ -22,11 +22,10 @@ enum class InputKind {
 	// may take nothing at all without the input having ended.
 	key_terminal,
 	// An input with an offset, which can be moved back over what was read
-	// past the key.
+	// past the key.  One opened for direct access, past the system's cache,
+	// takes reads only into memory aligned to the file system's blocks,
+	// which the wait's buffer is.
 	seekable,
-	// An input with an offset that was opened for direct access: a read
-	// must go to memory aligned to the file system's blocks.
-	direct_file,
 	// A datagram or sequenced-packet socket: a read takes one whole record
 	// and drops what does not fit.
 	records,

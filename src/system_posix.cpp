@@ -14,24 +14,6 @@
 #include <cstddef>
 #include <ctime>
 
-namespace
-{
-
-// Direct access to a file, past the system's cache, is no part of POSIX;
-// where a system has it, the open file's flags tell it.
-bool opened_for_direct_access(int fd)
-{
-#ifdef O_DIRECT
-	const int flags = fcntl(fd, F_GETFL);
-	return flags != -1 && (flags & O_DIRECT) != 0;
-#else
-	static_cast<void>(fd);
-	return false;
-#endif
-}
-
-} // namespace
-
 // The C library reads the clock through the vDSO, whose pages a run
 // touches for this one read alone: where the build finds Linux's system
 // call, it costs a run less than their page faults.
@@ -48,6 +30,9 @@ std::time_t calendar_second()
 	return now.tv_sec;
 }
 
+// Each question costs a system call, so the commoner inputs are asked
+// about first: a terminal, then a file or a device with an offset, and only
+// what has neither is asked whether it is a socket.
 InputKind input_kind(int fd)
 {
 	termios settings{};
@@ -55,6 +40,8 @@ InputKind input_kind(int fd)
 		return (settings.c_lflag & static_cast<tcflag_t>(ICANON)) != 0
 			   ? InputKind::line_terminal
 			   : InputKind::key_terminal;
+	if (lseek(fd, 0, SEEK_CUR) != -1)
+		return InputKind::seekable;
 	int type = 0;
 	socklen_t length = sizeof type;
 	if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0) {
@@ -65,8 +52,6 @@ InputKind input_kind(int fd)
 	}
 	// A pipe in packet mode does not tell its reader so, and is read as any
 	// pipe.
-	if (lseek(fd, 0, SEEK_CUR) != -1)
-		return opened_for_direct_access(fd) ? InputKind::direct_file : InputKind::seekable;
 	return InputKind::stream;
 }
 
