@@ -75,9 +75,10 @@ if command -v strip >/dev/null 2>&1; then
 fi
 
 # Every program of every build, the floor first where there is one, then
-# what a user might run instead, taken in turn, A B C A B C, so that drift
-# of the machine hits each alike.  Each is a name on its own line in names
-# and a command after its -- in the arguments.
+# what a user might run instead, each once a round, so that drift of the
+# machine hits each alike; whole_run takes each round in an order of its
+# own.  Each is a name on its own line in names and a command after its --
+# in the arguments.
 names=""
 set --
 for build in release package musl; do
