@@ -2,8 +2,8 @@
 
 # The seconds since 1970 in UTC, or nothing where dpkg-dev is not
 # installed: only the packages need the time, and make package needs
-# dpkg-dev anyway, while a plain configure, or rpmbuild -ta on a system
-# without it, needs neither.
+# dpkg-dev anyway, while a plain configure, or the RPM build recipe on a
+# system without it, needs neither.
 function(wordpage_changelog_time changelog out)
 	find_program(WORDPAGE_DPKG_PARSECHANGELOG dpkg-parsechangelog)
 	set(time "")

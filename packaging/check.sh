@@ -5,7 +5,7 @@
 # rpmlint, with the project's own changelog; every archive holds what it
 # should, the Windows one its manual as HTML; the hardening table of
 # packaging/README.md states what the built programs have; the source
-# archive builds the RPM package, every test run, with rpmbuild -ta; a
+# archive builds the RPM package, every test run, by the RPM build recipe; a
 # release that fails leaves the last one whole; and without a tool the
 # packages need, the build stops and names it.
 set -eu
@@ -139,7 +139,7 @@ echo "$top.tar.gz holds a static program that prints a page"
 
 
 # The RPM package's changelog is packaging/changelog's, in rpm's form, the
-# same as the changelog of the RPM build recipe, packaging/wordpage.spec.
+# same as the changelog of the RPM build recipe, packaging/rpm-build-recipe.
 rpm -qp --changelog "$rpm" >"$unpacked/rpm-changelog"
 head -n 1 "$unpacked/rpm-changelog" |
 	grep -q "^\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9]* [0-9]* wordpage maintainers <[^>]*> - $version-1\$" ||
@@ -147,9 +147,9 @@ head -n 1 "$unpacked/rpm-changelog" |
 if grep -q 'CPack' "$unpacked/rpm-changelog"; then
 	echo "the RPM package's changelog is CPack's placeholder"; exit 1
 fi
-sed -n '/^%changelog$/,$p' packaging/wordpage.spec | sed 1d >"$unpacked/recipe-changelog"
+sed -n '/^%changelog$/,$p' packaging/rpm-build-recipe | sed 1d >"$unpacked/recipe-changelog"
 sed '${/^$/d;}' "$unpacked/rpm-changelog" | diff - "$unpacked/recipe-changelog" ||
-	{ echo "packaging/wordpage.spec's changelog is not packaging/changelog's"; exit 1; }
+	{ echo "packaging/rpm-build-recipe's changelog is not packaging/changelog's"; exit 1; }
 echo "the RPM package's changelog is packaging/changelog's"
 
 # The Windows archive holds the manual as HTML, which repeats byte for byte
@@ -175,8 +175,8 @@ diff "$unpacked/hardening-claimed" "$unpacked/hardening" ||
 echo "the hardening table states what each of the $(wc -l <"$unpacked/hardening") programs has"
 
 # The source archive holds the tracked files under one folder, and builds
-# the RPM package with every test run, by the RPM build recipe it holds alone.
-step "the source archive builds the RPM package with rpmbuild -ta"
+# the RPM package with every test run, by the RPM build recipe it holds.
+step "the source archive builds the RPM package by the RPM build recipe"
 source=$release/wordpage-$version.tar.gz
 tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
 git ls-files | sed "s,^,wordpage-$version/," | LC_ALL=C sort >"$unpacked/tracked"
@@ -185,13 +185,17 @@ tar -tzf "$source" | LC_ALL=C sort | diff "$unpacked/tracked" - ||
 # Debian's rpm database knows none of the build's dependencies.
 nodeps=""
 [ -f /etc/debian_version ] && nodeps=--nodeps
-rpmbuild -ta $nodeps --define "_topdir $unpacked/rpmbuild" --define "_smp_mflags -j${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
-	"$source" >"$unpacked/rpmbuild.log" 2>&1 || { cat "$unpacked/rpmbuild.log"; exit 1; }
+# The recipe is the archive's own, so that what is checked is what ships.
+tar -xzf "$source" -C "$unpacked" "wordpage-$version/packaging/rpm-build-recipe"
+rpmbuild -bb $nodeps --define "_topdir $unpacked/rpmbuild" --define "_sourcedir $(cd "$release" && pwd)" \
+	--define "_smp_mflags -j${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
+	"$unpacked/wordpage-$version/packaging/rpm-build-recipe" >"$unpacked/rpmbuild.log" 2>&1 ||
+	{ cat "$unpacked/rpmbuild.log"; exit 1; }
 grep -q '100% tests passed' "$unpacked/rpmbuild.log" ||
-	{ cat "$unpacked/rpmbuild.log"; echo "rpmbuild -ta ran no tests"; exit 1; }
+	{ cat "$unpacked/rpmbuild.log"; echo "rpmbuild ran no tests"; exit 1; }
 built=$(ls "$unpacked"/rpmbuild/RPMS/*/wordpage-"$version"-1*.rpm)
 rpm -qp --changelog "$built" | cmp - "$unpacked/rpm-changelog"
-echo "rpmbuild -ta $source builds $(basename "$built"), every test passed"
+echo "the RPM build recipe in $source builds $(basename "$built"), every test passed"
 
 # A release that fails on the way leaves the last one whole: here rpmbuild
 # fails, as a broken or missing tool would.
