@@ -10,12 +10,9 @@ namespace
 {
 
 // Builds the page and writes it; returns 0, or the error number of the
-// failed write.  It is never taken inline, so that its frame, which holds
-// the page, is gone before the wait's buffer takes the same stack: every
-// page of stack that a run touches costs it a page fault.  The calendar
-// second is the seed: runs that start in the same second print the same
-// page.
-[[gnu::noinline]] int write_page()
+// failed write.  The calendar second is the seed: runs that start in the
+// same second print the same page.
+int write_page()
 {
 	const Page page = page_of_seed(static_cast<std::uint32_t>(calendar_second()));
 	return write_all(standard_output, page.text());
