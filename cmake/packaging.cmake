@@ -145,12 +145,18 @@ function(wordpage_machine_name out)
 	set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
+# The archives' users find a README of their own in them, with the
+# description above.
 if(WIN32)
 	set(CPACK_GENERATOR ZIP)
+	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
+	configure_file(packaging/archive-readme-windows.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND WORDPAGE_STATIC)
 	set(CPACK_GENERATOR TGZ)
-	wordpage_machine_name(machine)
-	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${machine})
+	wordpage_machine_name(wordpage_machine)
+	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${wordpage_machine})
+	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
+	configure_file(packaging/archive-readme-linux.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 	set(CPACK_GENERATOR DEB RPM)
 else()
@@ -174,33 +180,20 @@ set(CPACK_DEBIAN_PACKAGE_SECTION ${wordpage_Section})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# lintian's one remaining note, hardening-no-fortify-functions, is mistaken:
-# the program is built with _FORTIFY_SOURCE=2, and every call it could check
-# is proven safe at compile time, so none is left to check at run time.
 
 # CMake's RPM generator, 3.22's as 3.25's, reads neither the generic
 # description nor a packager; rpmbuild finds the libraries the program needs
 # by itself.
-# rpmlint 2.4 has three warnings besides the missing signature that cannot
-# be helped, each explained beside its setting, and one that is its own
-# fault: no-manual-page-for-binary, which it reports of a program with its
-# compressed manual page beside it.
+# The warnings rpmlint 2.4 leaves are explained in packaging/README.md.
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RPM_PACKAGE_SUMMARY ${wordpage_rpm_summary})
-# invalid-license: ISC is the licence's SPDX name, but rpmlint's stock
-# configuration lists no valid licence at all, leaving it to distributions.
 set(CPACK_RPM_PACKAGE_LICENSE ISC)
-# no-url-tag: the program has no web page to name, so CPACK_RPM_PACKAGE_URL
-# stays unset.
 # A package that may move /usr elsewhere is one rpmlint rightly objects to.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 # The manual's directories belong to the system, and so does the folder of
 # licences, which rpm keeps apart from the documentation.
-# manpage-not-compressed: rpmlint's stock configuration expects a manual
-# compressed by bzip2; the build compresses it with gzip, as rpmbuild's own
-# brp-compress does and Debian wants.
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 	/usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/wordpage/LICENSE")
