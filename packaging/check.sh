@@ -71,9 +71,8 @@ release=build/release-files
 deb=$release/wordpage_${version}_$(dpkg --print-architecture).deb
 lintian --fail-on error,warning "$deb"
 dpkg-deb -x "$deb" "$unpacked/deb"
-# Control-flow marking cannot pass on a correct build: the C library's
-# start files on Debian 12 carry none, so the linker drops the marking that
-# the program's own objects have.
+# Control-flow marking cannot pass on a correct build, for the reason
+# packaging/README.md gives under CET.
 hardening-check --nocfprotection "$unpacked/deb/usr/bin/wordpage" | tee "$unpacked/hardening-check"
 test -f "$unpacked/deb/usr/share/man/man1/wordpage.1.gz"
 test -f "$unpacked/deb/usr/share/doc/wordpage/copyright"
