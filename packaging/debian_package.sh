@@ -5,7 +5,7 @@
 # its packaging/debian is copied to debian/, and dpkg-buildpackage -us -uc
 # builds, runs every test and packs; lintian --pedantic must then find
 # nothing but the bug an initial upload closes, which a release names, and
-# the package installs and prints a page.  The system holds only the build
+# the package installs, hardened, and prints a page.  The system holds only the build
 # dependencies of debian/control and lintian, and comes from the archive
 # this machine's apt reads, or WORDPAGE_DEBIAN_MIRROR.  It is made once per
 # suite and list of packages and kept as a tar archive under
@@ -109,6 +109,14 @@ unshare --mount --propagation private --pid --fork sh -c '
 		exit 1
 	fi
 	dpkg -i wordpage_*.deb >/dev/null
+	# hardening=+all adds immediate binding to what Debian builds with anyway.
+	program=/usr/bin/wordpage
+	readelf -hW $program | grep -q "Type: *DYN" || { echo "$program is not position-independent"; exit 1; }
+	readelf -lW $program | grep -q GNU_RELRO || { echo "$program has no RELRO segment"; exit 1; }
+	readelf -dW $program | grep -q "BIND_NOW\|Flags:.* NOW" || { echo "$program is not bound at once"; exit 1; }
+	readelf --dyn-syms -W $program | grep -q " __stack_chk_fail" || { echo "$program has no stack protector"; exit 1; }
+	readelf --dyn-syms -W $program | grep -q " __[a-z]*_chk" || { echo "$program makes no checked call"; exit 1; }
+	echo "$program is position-independent, with RELRO, bound at once, stack-protected and fortified"
 	blanks=$(wordpage </dev/null | tr -cd " " | wc -c)
 	test "$blanks" -eq 500
 	echo "the Debian package installs, and wordpage prints a page of $blanks words"
