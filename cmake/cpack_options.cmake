@@ -4,7 +4,7 @@
 # the zone is UTC, whichever the builder lives in.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 	if(NOT CPACK_WORDPAGE_RELEASE_TIME)
-		message(FATAL_ERROR "The packages take their time from SOURCE_DATE_EPOCH, or from packaging/changelog"
+		message(FATAL_ERROR "The packages take their time from SOURCE_DATE_EPOCH, or from NEWS"
 			" through dpkg-parsechangelog, which is not installed: install the Debian package dpkg-dev")
 	endif()
 	set(ENV{SOURCE_DATE_EPOCH} ${CPACK_WORDPAGE_RELEASE_TIME})

@@ -4,11 +4,83 @@
 # package, a static Linux build a compressed tar archive named after its
 # processor, a Windows build a zip archive, and any other a tar archive.
 
+# The package's facts have one home each: its section, maintainer, summary
+# and description are those of packaging/debian/control, which a Debian
+# maintainer copies as it is, and its release history is NEWS.
+set(control ${PROJECT_SOURCE_DIR}/packaging/debian/control)
+set(news ${PROJECT_SOURCE_DIR}/NEWS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${control} ${news})
+file(STRINGS ${control} control_lines)
+set(wordpage_description "")
+foreach(line IN LISTS control_lines)
+	if(line MATCHES "^(Section|Maintainer): (.*)")
+		set(wordpage_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+	elseif(line MATCHES "^Description: (.*)")
+		set(wordpage_summary "${CMAKE_MATCH_1}")
+	elseif(DEFINED wordpage_summary AND line MATCHES "^ (.*)")
+		string(APPEND wordpage_description "${CMAKE_MATCH_1}\n")
+	endif()
+endforeach()
+string(STRIP "${wordpage_description}" wordpage_description)
+# rpm's summaries begin with a capital.
+string(SUBSTRING "${wordpage_summary}" 0 1 first)
+string(SUBSTRING "${wordpage_summary}" 1 -1 rest)
+string(TOUPPER "${first}" first)
+set(wordpage_rpm_summary "${first}${rest}")
+
+# NEWS in Debian's form, for the Debian package, and in rpm's, for the RPM
+# package and the RPM build recipe.  An entry's heading is "wordpage
+# VERSION (DATE)", its items "  * " and their lines "    "; a ";" would
+# split CMake's list of lines.
+file(READ ${news} entries)
+string(REPLACE ";" "<semicolon>" entries "${entries}")
+string(REPLACE "\n" ";" entries "${entries}")
+set(debian_changelog "")
+set(rpm_changelog "")
+set(newest_version "")
+# Each entry is written out at the next heading, or at the end.
+foreach(line IN LISTS entries ITEMS "wordpage end (end)")
+	string(REPLACE "<semicolon>" ";" line "${line}")
+	set(heading FALSE)
+	if(line MATCHES "^wordpage ([^ ]+) \\((.+)\\)$")
+		set(heading TRUE)
+		set(next_version ${CMAKE_MATCH_1})
+		set(next_date ${CMAKE_MATCH_2})
+	endif()
+	if(heading AND DEFINED entry_version)
+		string(APPEND debian_changelog "wordpage (${entry_version}) unstable; urgency=medium\n\n"
+			"${items}\n -- ${wordpage_Maintainer}  ${entry_date}\n\n")
+		string(REGEX REPLACE "^([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) .*" "\\1 \\3 \\2 \\4"
+			rpm_date "${entry_date}")
+		string(REPLACE "\n  * " "\n- " rpm_items "\n${items}")
+		string(REPLACE "\n    " "\n  " rpm_items "${rpm_items}")
+		string(REPLACE "%" "%%" rpm_items "${rpm_items}")
+		string(APPEND rpm_changelog "* ${rpm_date} ${wordpage_Maintainer} - ${entry_version}-1${rpm_items}\n")
+	endif()
+	if(heading)
+		set(entry_version ${next_version})
+		set(entry_date ${next_date})
+		set(items "")
+		if(NOT newest_version)
+			set(newest_version ${entry_version})
+		endif()
+	elseif(DEFINED entry_version AND line MATCHES "^  ")
+		string(APPEND items "${line}\n")
+	endif()
+endforeach()
+string(STRIP "${rpm_changelog}" rpm_changelog)
+if(NOT newest_version STREQUAL PROJECT_VERSION)
+	message(FATAL_ERROR "NEWS does not begin with an entry \"wordpage ${PROJECT_VERSION} (DATE)\", "
+		"for the version CMakeLists.txt declares")
+endif()
+set(changelog ${PROJECT_BINARY_DIR}/changelog)
+file(CONFIGURE OUTPUT ${changelog} CONTENT "${debian_changelog}" @ONLY)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/rpm-changelog.txt CONTENT "${rpm_changelog}\n" @ONLY)
+set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog.txt)
+
 # Every time stamp in a package is the release's: SOURCE_DATE_EPOCH where the
-# builder sets it, else the time of the changelog's newest entry, which the
+# builder sets it, else the time of the newest entry of NEWS, which the
 # source archive also takes.
-set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(wordpage_release_time $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -17,37 +89,19 @@ else()
 endif()
 set(CPACK_WORDPAGE_RELEASE_TIME ${wordpage_release_time})
 
-# The RPM package's changelog is packaging/changelog, in rpm's form: an
-# entry's trailer gives its heading, "* Wed Dec 23 2026 name <mail> -
-# version-1", and its items follow.  A ";" would split CMake's list of lines.
-file(READ ${changelog} entries)
-string(REPLACE ";" "<semicolon>" entries "${entries}")
-string(REPLACE "\n" ";" entries "${entries}")
-set(rpm_changelog "")
-foreach(line IN LISTS entries)
-	string(REPLACE "<semicolon>" ";" line "${line}")
-	string(REPLACE "%" "%%" line "${line}")
-	if(line MATCHES "^wordpage \\(([^)]+)\\)")
-		set(entry_version ${CMAKE_MATCH_1})
-		set(items "")
-	elseif(line MATCHES "^  \\* (.*)")
-		string(APPEND items "- ${CMAKE_MATCH_1}\n")
-	elseif(line MATCHES "^    (.*)")
-		string(APPEND items "  ${CMAKE_MATCH_1}\n")
-	elseif(line MATCHES "^ -- (.+)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
-		string(APPEND rpm_changelog "* ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} "
-			"${CMAKE_MATCH_5} ${CMAKE_MATCH_1} - ${entry_version}-1\n${items}\n")
-	endif()
-endforeach()
-file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog.txt "${rpm_changelog}")
-set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog.txt)
+# The RPM build recipe that rpmbuild -ta finds in the source archive, with
+# the version, the description and the changelog above.
+set(generated_source ${PROJECT_BINARY_DIR}/generated-source)
+configure_file(packaging/wordpage.spec.in ${generated_source}/packaging/wordpage.spec @ONLY)
 
 # The source archive of the release, wordpage-VERSION.tar.gz: the tracked
-# files under one folder, wordpage-VERSION, every time the release's.
+# files and the RPM build recipe under one folder, wordpage-VERSION, every
+# time the release's.
 set(source_archive ${PROJECT_NAME}-${PROJECT_VERSION})
 add_custom_target(source_archive
 	COMMAND ${PROJECT_SOURCE_DIR}/packaging/source_archive.sh ${PROJECT_SOURCE_DIR}
 		${PROJECT_BINARY_DIR}/${source_archive}.tar.gz ${source_archive} ${wordpage_release_time}
+		${generated_source}
 	VERBATIM)
 
 # The modes of the directories CPack makes.  The builder's umask still masks
@@ -91,12 +145,18 @@ function(wordpage_machine_name out)
 	set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
+# The archives' users find a README of their own in them, with the
+# description above.
 if(WIN32)
 	set(CPACK_GENERATOR ZIP)
+	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
+	configure_file(packaging/archive-readme-windows.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND WORDPAGE_STATIC)
 	set(CPACK_GENERATOR TGZ)
-	wordpage_machine_name(machine)
-	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${machine})
+	wordpage_machine_name(wordpage_machine)
+	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${wordpage_machine})
+	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
+	configure_file(packaging/archive-readme-linux.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 	set(CPACK_GENERATOR DEB RPM)
 else()
@@ -105,13 +165,9 @@ endif()
 
 set(CPACK_PACKAGE_NAME wordpage)
 set(CPACK_PACKAGE_VENDOR "wordpage maintainers")
-set(wordpage_maintainer
-	"wordpage maintainers <maintainers@users.noreply.c-seed-78fa5323.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print a page of random pseudo-words")
-set(CPACK_PACKAGE_DESCRIPTION [[wordpage writes one page of 500 random pseudo-words, made of 19
-lower-case letters, to standard output, then waits for a key before it
-ends.  Two runs started in the same second print the same page on any
-machine.]])
+set(wordpage_maintainer ${wordpage_Maintainer})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${wordpage_summary})
+set(CPACK_PACKAGE_DESCRIPTION ${wordpage_description})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
@@ -120,37 +176,24 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_made.cmake)
 set(CPACK_WORDPAGE_LICENCE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${wordpage_maintainer})
-set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_SECTION ${wordpage_Section})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# lintian's one remaining note, hardening-no-fortify-functions, is mistaken:
-# the program is built with _FORTIFY_SOURCE=2, and every call it could check
-# is proven safe at compile time, so none is left to check at run time.
 
 # CMake's RPM generator, 3.22's as 3.25's, reads neither the generic
 # description nor a packager; rpmbuild finds the libraries the program needs
 # by itself.
-# rpmlint 2.4 has three warnings besides the missing signature that cannot
-# be helped, each explained beside its setting, and one that is its own
-# fault: no-manual-page-for-binary, which it reports of a program with its
-# compressed manual page beside it.
+# The warnings rpmlint 2.4 leaves are explained in packaging/README.md.
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_RPM_PACKAGE_SUMMARY "Print a page of random pseudo-words")
-# invalid-license: ISC is the licence's SPDX name, but rpmlint's stock
-# configuration lists no valid licence at all, leaving it to distributions.
+set(CPACK_RPM_PACKAGE_SUMMARY ${wordpage_rpm_summary})
 set(CPACK_RPM_PACKAGE_LICENSE ISC)
-# no-url-tag: the program has no web page to name, so CPACK_RPM_PACKAGE_URL
-# stays unset.
 # A package that may move /usr elsewhere is one rpmlint rightly objects to.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 # The manual's directories belong to the system, and so does the folder of
 # licences, which rpm keeps apart from the documentation.
-# manpage-not-compressed: rpmlint's stock configuration expects a manual
-# compressed by bzip2; the build compresses it with gzip, as rpmbuild's own
-# brp-compress does and Debian wants.
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 	/usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/wordpage/LICENSE")

@@ -3,11 +3,12 @@
 # clones, it is the same byte for byte; the package build takes a
 # distribution's flags; the Debian package passes lintian, the RPM package
 # rpmlint, with the project's own changelog; every archive holds what it
-# should, the Windows one its manual as HTML; the hardening table of
-# packaging/README.md states what the built programs have; the source
-# archive builds the RPM package, every test run, by the RPM build recipe; a
-# release that fails leaves the last one whole; and without a tool the
-# packages need, the build stops and names it.
+# should, the Windows one its manual as HTML; the release's hardening table
+# states what the built programs have, as hardening-check reads them too;
+# the source archive builds the source and binary RPM packages by
+# rpmbuild -ta, and the Debian ones by dpkg-buildpackage in a clean Debian
+# system, every test run; a release that fails leaves the last one whole;
+# and without a tool the packages need, the build stops and names it.
 set -eu
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -70,12 +71,9 @@ release=build/release-files
 deb=$release/wordpage_${version}_$(dpkg --print-architecture).deb
 lintian --fail-on error,warning "$deb"
 dpkg-deb -x "$deb" "$unpacked/deb"
-# Two checks cannot pass on a correct build.  Control-flow marking: the C
-# library's start files on Debian 12 carry none, so the linker drops the
-# marking that the program's own objects have.  Fortified functions: every
-# call the program makes is proven safe when it is compiled, so none is left
-# to check at run time, and the checker finds no checked call to count.
-hardening-check --nocfprotection --nofortify "$unpacked/deb/usr/bin/wordpage"
+# Control-flow marking cannot pass on a correct build, for the reason
+# packaging/README.md gives under CET.
+hardening-check --nocfprotection "$unpacked/deb/usr/bin/wordpage" | tee "$unpacked/hardening-check"
 test -f "$unpacked/deb/usr/share/man/man1/wordpage.1.gz"
 test -f "$unpacked/deb/usr/share/doc/wordpage/copyright"
 test -f "$unpacked/deb/usr/share/doc/wordpage/changelog.gz"
@@ -111,21 +109,35 @@ rpm2cpio "$rpm" | (cd "$unpacked/rpm" && cpio --quiet -idm)
 cmp "$unpacked/rpm/usr/bin/wordpage" "$unpacked/deb/usr/bin/wordpage"
 echo "$rpm passes rpmlint and holds the licence, the manual and the program"
 
-# Each archive holds the program, the manual, the README and the licence.
+# Each archive holds the program, the manual, and at its top a README for
+# its users, not the developers' one, and the licence; on Windows both are
+# .txt.  The README says how to run the program, where its manual is, and
+# that removing the folder removes it.
 for archive in "$release"/wordpage-"$version"-linux-*.tar.gz "$release"/wordpage-"$version"-win64.zip; do
 	[ -f "$archive" ] || { echo "no archive $archive"; exit 1; }
+	top=$(basename "$archive" .tar.gz)
+	top=${top%.zip}
 	case $archive in
-	*.zip) unzip -Z1 "$archive" >"$unpacked/list" ;;
-	*) tar -tzf "$archive" >"$unpacked/list" ;;
+	*.zip)
+		unzip -Z1 "$archive" >"$unpacked/list"
+		unzip -p "$archive" "$top/README.txt" >"$unpacked/readme" || true
+		manual=share/doc/wordpage/wordpage.html run='bin\wordpage.exe' manual_named='share\doc\wordpage\wordpage.html'
+		text=.txt removal='Delete this folder'
+		;;
+	*)
+		tar -tzf "$archive" >"$unpacked/list"
+		tar -xzOf "$archive" "$top/README" >"$unpacked/readme" || true
+		manual=share/man/man1/wordpage.1 run=bin/wordpage manual_named=$manual text="" removal='Remove this folder'
+		;;
 	esac
-	manual=share/man/man1/wordpage.1
-	case $archive in *.zip) manual=share/doc/wordpage/wordpage.html ;; esac
-	for file in 'bin/wordpage\(\.exe\)\{0,1\}' "$manual" \
-		share/doc/wordpage/README.md share/doc/wordpage/LICENSE; do
-		grep -q "^wordpage-$version-[a-z0-9_-]*/$file\$" "$unpacked/list" ||
-			{ echo "$archive lacks $file"; exit 1; }
+	for file in 'bin/wordpage\(\.exe\)\{0,1\}' "$manual" "README$text" "LICENSE$text"; do
+		grep -q "^$top/$file\$" "$unpacked/list" || { echo "$archive lacks $file"; exit 1; }
 	done
-	echo "$archive holds the program, the manual, the README and the licence"
+	if grep -q 'README\.md$' "$unpacked/list"; then echo "$archive holds the developers' README"; exit 1; fi
+	for said in "$run" "$manual_named" "$removal"; do
+		grep -q -F "$said" "$unpacked/readme" || { echo "$archive's README does not say $said"; exit 1; }
+	done
+	echo "$archive holds the program, the manual, the licence and a README for its users"
 done
 
 # The archive for any x86-64 Linux holds the static musl program.
@@ -138,8 +150,8 @@ test "$blanks" -eq 500
 echo "$top.tar.gz holds a static program that prints a page"
 
 
-# The RPM package's changelog is packaging/changelog's, in rpm's form, the
-# same as the changelog of the RPM build recipe, packaging/rpm-build-recipe.
+# The RPM package's changelog is NEWS's, in rpm's form, the same as that of
+# the RPM build recipe that the source archive carries.
 rpm -qp --changelog "$rpm" >"$unpacked/rpm-changelog"
 head -n 1 "$unpacked/rpm-changelog" |
 	grep -q "^\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9]* [0-9]* wordpage maintainers <[^>]*> - $version-1\$" ||
@@ -147,10 +159,11 @@ head -n 1 "$unpacked/rpm-changelog" |
 if grep -q 'CPack' "$unpacked/rpm-changelog"; then
 	echo "the RPM package's changelog is CPack's placeholder"; exit 1
 fi
-sed -n '/^%changelog$/,$p' packaging/rpm-build-recipe | sed 1d >"$unpacked/recipe-changelog"
+tar -xzOf "$release/wordpage-$version.tar.gz" "wordpage-$version/packaging/wordpage.spec" |
+	sed -n '/^%changelog$/,$p' | sed 1d >"$unpacked/recipe-changelog"
 sed '${/^$/d;}' "$unpacked/rpm-changelog" | diff - "$unpacked/recipe-changelog" ||
-	{ echo "packaging/rpm-build-recipe's changelog is not packaging/changelog's"; exit 1; }
-echo "the RPM package's changelog is packaging/changelog's"
+	{ echo "the RPM build recipe's changelog is not the RPM package's"; exit 1; }
+echo "the RPM package's changelog is NEWS's, as is the RPM build recipe's"
 
 # The Windows archive holds the manual as HTML, which repeats byte for byte
 # (the zip archives of the two builds above are the same).
@@ -160,42 +173,77 @@ grep -q '<title>WORDPAGE(1)</title>' "$unpacked/manual.html" ||
 	{ echo "$zip holds no HTML manual"; exit 1; }
 echo "$zip holds the manual as HTML"
 
-# The hardening table states what every shipped program has.
-step "hardening of the shipped programs"
+# The release's tables list its files, and state what every shipped program
+# has, as the trees show it now; hardening-check reads the same of the
+# Debian package's program.
+step "the tables of the release"
+for path in "$release"/*; do
+	name=${path##*/}
+	case $name in *.md | SHA256SUMS) continue ;; esac
+	grep -q "^| \`$name\` | $(wc -c <"$release/$name") | " "$release/release-files.md" ||
+		{ cat "$release/release-files.md"; echo "release-files.md does not list $name"; exit 1; }
+done
 trees=""
 for tree in build/package-trees/*/; do
 	ls "$tree"package-files-*.txt >/dev/null 2>&1 && trees="$trees ${tree%/}"
 done
 # shellcheck disable=SC2086 # the trees are split into words
 packaging/hardening.sh $trees | sort >"$unpacked/hardening"
-sed -n '/^<!-- hardening table -->$/,/^<!-- end of the hardening table -->$/p' packaging/README.md |
-	grep '^| `' | sort >"$unpacked/hardening-claimed"
-diff "$unpacked/hardening-claimed" "$unpacked/hardening" ||
-	{ echo "packaging/README.md's hardening table (<) is not what the programs have (>)"; exit 1; }
-echo "the hardening table states what each of the $(wc -l <"$unpacked/hardening") programs has"
+sort "$release/hardening.md" | diff - "$unpacked/hardening" ||
+	{ echo "the release's hardening.md (<) is not what the programs have (>)"; exit 1; }
+row=$(grep "^| \`wordpage_${version}_" "$release/hardening.md")
+for said in 'Stack protected: yes=^| [^|]* | yes |' \
+	'Fortify Source functions: yes=^| [^|]* | [^|]* | 2, checked calls: ' \
+	'Read-only relocations: yes=^| [^|]* | [^|]* | [^|]* | [^|]* | yes |' \
+	'Immediate binding: yes=^| [^|]* | [^|]* | [^|]* | [^|]* | [^|]* | yes |' \
+	'Position Independent Executable: yes=^| [^|]* | [^|]* | [^|]* | [^|]* | [^|]* | [^|]* | yes |'; do
+	grep -q "${said%%=*}" "$unpacked/hardening-check" || { echo "hardening-check does not say ${said%%=*}"; exit 1; }
+	printf '%s\n' "$row" | grep -q "${said#*=}" || { echo "hardening.md does not say ${said%%=*}: $row"; exit 1; }
+done
+echo "the release's tables list its $(grep -c '^| `' "$release/release-files.md") files and the hardening of its $(grep -c '^| `' "$release/hardening.md") programs"
 
-# The source archive holds the tracked files under one folder, and builds
-# the RPM package with every test run, by the RPM build recipe it holds.
-step "the source archive builds the RPM package by the RPM build recipe"
+# The source archive holds the tracked files and the RPM build recipe made
+# from them under one folder.  rpmbuild -ta builds the source and binary
+# RPM packages from it, every test run in %check, with the archive's recipe,
+# which rpmlint finds fault with only where packaging/README.md explains.
+step "the source archive builds the RPM packages by rpmbuild -ta"
 source=$release/wordpage-$version.tar.gz
 tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
-git ls-files | sed "s,^,wordpage-$version/," | LC_ALL=C sort >"$unpacked/tracked"
+{ git ls-files && echo packaging/wordpage.spec; } | sed "s,^,wordpage-$version/," | LC_ALL=C sort >"$unpacked/tracked"
 tar -tzf "$source" | LC_ALL=C sort | diff "$unpacked/tracked" - ||
-	{ echo "$source does not hold the tracked files"; exit 1; }
+	{ echo "$source does not hold the tracked files and the RPM build recipe"; exit 1; }
 # Debian's rpm database knows none of the build's dependencies.
 nodeps=""
 [ -f /etc/debian_version ] && nodeps=--nodeps
-# The recipe is the archive's own, so that what is checked is what ships.
-tar -xzf "$source" -C "$unpacked" "wordpage-$version/packaging/rpm-build-recipe"
-rpmbuild -bb $nodeps --define "_topdir $unpacked/rpmbuild" --define "_sourcedir $(cd "$release" && pwd)" \
-	--define "_smp_mflags -j${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
-	"$unpacked/wordpage-$version/packaging/rpm-build-recipe" >"$unpacked/rpmbuild.log" 2>&1 ||
+rpmbuild -ta $nodeps --define "_topdir $unpacked/rpmbuild" \
+	--define "_smp_mflags -j${CMAKE_BUILD_PARALLEL_LEVEL:-2}" "$source" >"$unpacked/rpmbuild.log" 2>&1 ||
 	{ cat "$unpacked/rpmbuild.log"; exit 1; }
 grep -q '100% tests passed' "$unpacked/rpmbuild.log" ||
 	{ cat "$unpacked/rpmbuild.log"; echo "rpmbuild ran no tests"; exit 1; }
 built=$(ls "$unpacked"/rpmbuild/RPMS/*/wordpage-"$version"-1*.rpm)
+ls "$unpacked"/rpmbuild/SRPMS/wordpage-"$version"-1*.src.rpm >/dev/null
 rpm -qp --changelog "$built" | cmp - "$unpacked/rpm-changelog"
-echo "the RPM build recipe in $source builds $(basename "$built"), every test passed"
+tar -xzf "$source" -C "$unpacked" "wordpage-$version/packaging/wordpage.spec"
+rpmlint "$unpacked/wordpage-$version/packaging/wordpage.spec" "$unpacked"/rpmbuild/SRPMS/*.rpm "$built" |
+	tee "$unpacked/rpmlint-recipe"
+explained="$explained|W: no-buildroot-tag|W: invalid-url Source0: |E: no-packager-tag"
+if grep -E ': [EW]: ' "$unpacked/rpmlint-recipe" | grep -v -E ": ($explained)"; then
+	echo "rpmlint finds more in the RPM build recipe and its packages than packaging/README.md explains"
+	exit 1
+fi
+# The program is stripped and hardened, the documents in a folder of the
+# package's own.
+mkdir "$unpacked/built-rpm"
+rpm2cpio "$built" | (cd "$unpacked/built-rpm" && cpio --quiet -idm)
+file "$unpacked/built-rpm/usr/bin/wordpage" | grep -q ', stripped' || { echo "$built's program is not stripped"; exit 1; }
+hardening-check --nocfprotection "$unpacked/built-rpm/usr/bin/wordpage"
+rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "$built" | grep -q '^d.* /usr/share/doc/wordpage' ||
+	{ echo "$built does not own its doc folder"; exit 1; }
+echo "rpmbuild -ta $source builds $(basename "$built") and its source package, every test passed"
+
+# A Debian maintainer's build from the source archive, in a clean system.
+step "the source archive builds the Debian packages by dpkg-buildpackage"
+packaging/debian_package.sh "$source"
 
 # A release that fails on the way leaves the last one whole: here rpmbuild
 # fails, as a broken or missing tool would.

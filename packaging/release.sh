@@ -60,9 +60,11 @@ presets=$(cmake --list-presets)
 trees=${WORDPAGE_PACKAGE_TREES:-build/package-trees}
 mkdir -p "$(dirname "$folder")" "$trees"
 new=$(mktemp -d "$folder.new.XXXXXX")
-trap 'rm -rf "$new"' EXIT
 chmod 755 "$new"
 source_made=""
+made_trees=""
+: >"$new.files"
+trap 'rm -rf "$new" "$new.files"' EXIT
 
 for preset; do
 	if ! printf '%s\n' "$presets" | grep -q "^ *\"$preset\" "; then
@@ -102,6 +104,8 @@ for preset; do
 			fi
 			cp "$build/$name" "$new/$name"
 			echo "$preset $name $(size "$new/$name") bytes"
+			echo "| \`$name\` | $(size "$new/$name") | \`$preset\` |" >>"$new.files"
+			made_trees="$made_trees $build"
 		done <"$list"
 	done
 	# Every tree packs the same source; the first one's is taken.
@@ -111,6 +115,7 @@ for preset; do
 			name=${archive##*/}
 			cp "$archive" "$new/$name"
 			echo "source $name $(size "$new/$name") bytes"
+			echo "| \`$name\` | $(size "$new/$name") | the source of \`$preset\` |" >>"$new.files"
 		done
 		source_made=yes
 	fi
@@ -128,6 +133,16 @@ fi
 cmake -E sha256sum "$@" >SHA256SUMS
 sha256sum --check --quiet SHA256SUMS
 cd - >/dev/null
+# Beside the checksums, the tables of the release: each file, its size and
+# the preset that made it, and what hardening each program has, as its
+# tree shows it.
+{
+	echo '| file | bytes | made by |'
+	echo '|---|---|---|'
+	cat "$new.files"
+} >"$new/release-files.md"
+# shellcheck disable=SC2046,SC2086 # the trees are split into words
+"$(dirname "$0")/hardening.sh" $(printf '%s\n' $made_trees | awk '!seen[$0]++') >"$new/hardening.md"
 rm -rf "$folder.old"
 if [ -e "$folder" ]; then
 	mv "$folder" "$folder.old"

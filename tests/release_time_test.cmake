@@ -2,13 +2,13 @@
 # cmake -DDATE=... -DEXPECTED=... -DSOURCE=... -DSCRATCH=... -P.
 include(${SOURCE}/cmake/release_time.cmake)
 # An older entry below the newest must not be the one read.
-file(WRITE ${SCRATCH} "wordpage (1.0.1) unstable; urgency=medium
+file(WRITE ${SCRATCH} "wordpage (0.9.1) unstable; urgency=medium
 
   * A change.
 
  -- wordpage maintainers <maintainers@example.org>  ${DATE}
 
-wordpage (1.0.0) unstable; urgency=medium
+wordpage (0.9.0) unstable; urgency=medium
 
   * The change before.
 

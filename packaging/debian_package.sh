@@ -1,0 +1,124 @@
+#!/bin/sh
+# Builds the Debian source and binary packages from the source archive, as a maintainer would, in a clean Debian system.
+# Usage: packaging/debian_package.sh SOURCE_ARCHIVE [SUITE]   (as root; trixie unless named)
+# The archive is unpacked beside itself renamed wordpage_VERSION.orig.tar.gz,
+# its packaging/debian is copied to debian/, and dpkg-buildpackage -us -uc
+# builds, runs every test and packs; lintian --pedantic must then find
+# nothing but the bug an initial upload closes, which a release names, and
+# the package installs, hardened, and prints a page.  The system holds only the build
+# dependencies of debian/control and lintian, and comes from the archive
+# this machine's apt reads, or WORDPAGE_DEBIAN_MIRROR.  It is made once per
+# suite and list of packages and kept as a tar archive under
+# WORDPAGE_DEBIAN_SYSTEMS (build/debian-systems), so that the next run
+# starts from it.  A suite that no archive serves is skipped, saying why,
+# and then the run fails where CI=true.
+set -eu
+archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+suite=${2:-trixie}
+cd "$(dirname "$0")/.."
+
+skip() {
+	echo "skipped: $*"
+	[ "${CI:-}" != true ] || { echo "CI=true: a skipped check fails"; exit 1; }
+	exit 0
+}
+[ "$(id -u)" -eq 0 ] || skip "the Debian system is made and entered as root"
+command -v mmdebstrap >/dev/null 2>&1 ||
+	{ echo "mmdebstrap is not installed: install the Debian package mmdebstrap"; exit 1; }
+
+top=$(tar -tzf "$archive" | head -n 1)
+top=${top%%/*}
+version=${top#wordpage-}
+
+# The packages of Build-Depends, without their versions and profiles;
+# debhelper provides debhelper-compat.
+packages=$(tar -xzOf "$archive" "$top/packaging/debian/control" |
+	sed -n '/^Build-Depends:/,/^[A-Z][A-Za-z-]*:/{/^Build-Depends:/{s/^[^:]*://;p;d;};/^ /p;}' |
+	tr ',' '\n' | sed 's/[[(<].*//; s/ //g; s/^debhelper-compat$/debhelper/' | grep . | sort -u | paste -sd, -)
+packages=build-essential,lintian,$packages
+
+# The archives this machine's apt reads, in either format, less the
+# security archive, which holds no release of its own.
+mirrors() {
+	if [ -n "${WORDPAGE_DEBIAN_MIRROR:-}" ]; then
+		printf '%s\n' "$WORDPAGE_DEBIAN_MIRROR"
+		return
+	fi
+	{
+		cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+			awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) { print $i; break } }'
+		cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+			awk 'tolower($1) == "uris:" { for (i = 2; i <= NF; i++) print $i }'
+	} | grep -v -e '-security' -e '^cdrom:' | awk '!seen[$0]++'
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+systems=${WORDPAGE_DEBIAN_SYSTEMS:-build/debian-systems}
+system=$systems/$suite-$(printf '%s\n' "$packages" | cksum | cut -d' ' -f1).tar
+if [ ! -f "$system" ]; then
+	mirror=""
+	for candidate in $(mirrors); do
+		if /usr/lib/apt/apt-helper download-file "${candidate%/}/dists/$suite/InRelease" \
+			"$work/InRelease" >>"$work/why" 2>&1; then
+			mirror=$candidate
+			break
+		fi
+	done
+	[ -n "$mirror" ] || skip "no archive that this machine's apt reads serves Debian $suite: $(grep '^E: ' "$work/why")"
+	echo "a clean Debian $suite with $packages, from $mirror"
+	mkdir -p "$systems"
+	# A frozen snapshot's release files are past their date of validity.
+	mmdebstrap --quiet --variant=apt --include="$packages" \
+		--aptopt='Acquire::Check-Valid-Until "false"' \
+		"$suite" "$system.new" "deb $mirror $suite main"
+	mv "$system.new" "$system"
+fi
+root=$work/root
+mkdir "$root"
+tar -xf "$system" -C "$root"
+mkdir "$root/root/build"
+cp "$archive" "$root/root/build/wordpage_$version.orig.tar.gz"
+
+# The system has its own /proc and its own pseudo-terminals, which the
+# program's terminal tests need; the mounts end with the namespace.
+# shellcheck disable=SC2016 # the inner shells expand their own arguments
+unshare --mount --propagation private --pid --fork sh -c '
+	root=$0
+	mount --bind "$root" "$root"
+	mount -t proc proc "$root/proc"
+	mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+	[ -e "$root/dev/ptmx" ] || touch "$root/dev/ptmx"
+	mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
+	exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+		DEBIAN_FRONTEND=noninteractive sh -eu -c "$1" "$2" "$3"' "$root" '
+	cd /root/build
+	tar -xzf "wordpage_$0.orig.tar.gz"
+	cd "$1"
+	cp -r packaging/debian debian
+	dpkg-buildpackage -us -uc >../build.log 2>&1 || { cat ../build.log; echo "dpkg-buildpackage failed"; exit 1; }
+	grep -E "tests passed|tests failed" ../build.log
+	grep -q "100% tests passed" ../build.log || { cat ../build.log; echo "dh_auto_test ran no tests"; exit 1; }
+	cd ..
+	ls wordpage_*
+	lintian --pedantic wordpage_*.changes | tee lintian.log
+	# An initial upload closes the bug that announced the package; only a
+	# release to Debian has its number.
+	if grep -E "^[EW]: " lintian.log | grep -v -E "^W: wordpage( source)?: initial-upload-closes-no-bugs "; then
+		echo "lintian finds more than the bug an initial upload closes"
+		exit 1
+	fi
+	dpkg -i wordpage_*.deb >/dev/null
+	# hardening=+all adds immediate binding to what Debian builds with anyway.
+	program=/usr/bin/wordpage
+	readelf -hW $program | grep -q "Type: *DYN" || { echo "$program is not position-independent"; exit 1; }
+	readelf -lW $program | grep -q GNU_RELRO || { echo "$program has no RELRO segment"; exit 1; }
+	readelf -dW $program | grep -q "BIND_NOW\|Flags:.* NOW" || { echo "$program is not bound at once"; exit 1; }
+	readelf --dyn-syms -W $program | grep -q " __stack_chk_fail" || { echo "$program has no stack protector"; exit 1; }
+	readelf --dyn-syms -W $program | grep -q " __[a-z]*_chk" || { echo "$program makes no checked call"; exit 1; }
+	echo "$program is position-independent, with RELRO, bound at once, stack-protected and fortified"
+	blanks=$(wordpage </dev/null | tr -cd " " | wc -c)
+	test "$blanks" -eq 500
+	echo "the Debian package installs, and wordpage prints a page of $blanks words"
+' "$version" "$top"
+echo "Debian $suite builds the source and binary packages of $top by dpkg-buildpackage"
