@@ -106,8 +106,9 @@ for build in release package musl; do
 done
 if [ -x "$static/bench/no_c_library" ]; then
 	names="no C library
+no C library, three segments
 $names"
-	set -- -- "$static/bench/no_c_library" "$@"
+	set -- -- "$static/bench/no_c_library" -- "$static/bench/no_c_library_three_segments" "$@"
 fi
 missing=""
 if command -v shuf >/dev/null 2>&1; then
