@@ -256,8 +256,7 @@ if command -v valgrind >/dev/null 2>&1; then
 fi
 
 if [ -x "$static/bench/page_bench" ]; then
-	$pinned "$static/bench/page_bench" --benchmark_format=console \
-		--benchmark_enable_random_interleaving=true 2>/dev/null |
+	$pinned "$static/bench/page_bench" --benchmark_format=console 2>/dev/null |
 		sed -n '/^page time/,$p' || true
 fi
 echo
