@@ -237,22 +237,34 @@ fi
 # The page's gate: its instructions and its mispredicted branches, which
 # valgrind simulates, so that they are the same on any machine and under
 # any load; the branch that ends a word's loop is mispredicted about once a
-# word, 500 times a page, as its position count is random.
+# word, 500 times a page, as its position count is random.  Each is what
+# 200 pages more cost, the difference between runs of 200 and 400 pages,
+# so that no share of the start-up is counted as the page's.
 gate_failed=""
 if command -v valgrind >/dev/null 2>&1; then
 	pages=200
-	page_instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-		"$static/bench/pages" "$pages" 2>&1 >/dev/null | awk -v n="$pages" '/Collected/ { printf "%.0f", $NF / n }')
-	mispredictions=$(valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes \
-		--cachegrind-out-file=/dev/null "$static/bench/pages" "$pages" 2>&1 >/dev/null |
-		awk -v n="$pages" '/Mispredicts/ { gsub(",", "", $3); printf "%.0f", $3 / n }')
+	instructions_of() {
+		valgrind --tool=callgrind --callgrind-out-file=/dev/null "$static/bench/pages" "$1" 2>&1 \
+			>/dev/null | awk '/Collected/ { print $NF }'
+	}
+	mispredictions_of() {
+		valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes --cachegrind-out-file=/dev/null \
+			"$static/bench/pages" "$1" 2>&1 >/dev/null | awk '/Mispredicts/ { gsub(",", "", $3); print $3 }'
+	}
+	# What one page more costs, by the measure whose command is given.
+	per_page() {
+		awk -v few="$("$1" "$pages")" -v more="$("$1" $((2 * pages)))" -v n="$pages" \
+			'BEGIN { printf "%.0f", (more - few) / n }'
+	}
+	page_instructions=$(per_page instructions_of)
+	mispredictions=$(per_page mispredictions_of)
 	gate() {
 		if [ "$2" -le "$3" ]; then verdict=met; else verdict="NOT MET"; gate_failed=yes; fi
 		printf '%-34s %12s    goal: at most %s, %s\n' "$1" "$2" "$3" "$verdict"
 	}
 	echo
-	gate "instructions per page" "$page_instructions" 81500
-	gate "mispredicted branches per page" "$mispredictions" 550
+	gate "instructions, one page more" "$page_instructions" 81500
+	gate "mispredicted branches, one more" "$mispredictions" 550
 fi
 
 if [ -x "$static/bench/page_bench" ]; then
