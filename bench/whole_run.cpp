@@ -188,16 +188,19 @@ bool run_traced(char *const *command, const InputPlan &plan, int output, Runs &r
 	}
 	int status = 0;
 	// The child stops once, after its exec, for the options to be set.
-	bool traced = pid != -1 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status) &&
-		      ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-			     as_data(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)) != -1 &&
-		      ptrace(PTRACE_CONT, pid, nullptr, nullptr) != -1;
+	bool traced =
+	    pid != -1 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status) &&
+	    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+		   as_data(PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL)) != -1 &&
+	    ptrace(PTRACE_CONT, pid, nullptr, nullptr) != -1;
 	while (traced && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
-		long signal = WSTOPSIG(status);
-		if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+		// A stop of ptrace's own, at the exit or at a further exec, such
+		// as a script's, passes on no signal; any other stop passes its
+		// signal on.
+		const bool event = status >> 16 != 0;
+		if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
 			runs.peak_kib = std::max(runs.peak_kib, peak_of(pid));
-			signal = 0;
-		}
+		const long signal = event ? 0 : WSTOPSIG(status);
 		traced = ptrace(PTRACE_CONT, pid, nullptr, as_data(signal)) != -1;
 	}
 	const bool input_closed = finish_input(input, runs);
