@@ -70,8 +70,16 @@ bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &r
 	OpenInput input;
 	if (!open_input(plan, input))
 		return false;
+	// pipe and fcntl, as POSIX has them, where pipe2 is not everywhere.
 	int report[2];
-	if (pipe2(report, O_CLOEXEC) == -1) {
+	if (pipe(report) == -1) {
+		finish_input(input, runs);
+		return false;
+	}
+	if (fcntl(report[0], F_SETFD, FD_CLOEXEC) == -1 ||
+	    fcntl(report[1], F_SETFD, FD_CLOEXEC) == -1) {
+		close(report[0]);
+		close(report[1]);
 		finish_input(input, runs);
 		return false;
 	}
