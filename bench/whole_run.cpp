@@ -65,12 +65,13 @@ bool finish_input(OpenInput &input, Runs &runs)
 // could not be started or did not end with status 0.
 bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &runs)
 {
-	// The child reports the faults of its own before its exec, in its copy
-	// of this process, so that only the program's are counted.
 	OpenInput input;
 	if (!open_input(plan, input))
 		return false;
-	// pipe and fcntl, as POSIX has them, where pipe2 is not everywhere.
+	// The child reports the faults of its own before its exec, in its copy
+	// of this process, so that only the program's are counted.  The pipe
+	// is made by pipe and fcntl, as POSIX has them, where pipe2 is not
+	// everywhere.
 	int report[2];
 	if (pipe(report) == -1) {
 		finish_input(input, runs);
