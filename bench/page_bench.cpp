@@ -1,6 +1,7 @@
 // Times one page against only drawing as many generator values as it takes,
 // the floor that no page can beat, and prints their ratio with its spread
-// over the repetitions, which take the two in turn in a random order.
+// over 15 turns: in each turn the two run once each, in an order drawn for
+// that turn.
 // Wall time moves with the load of the machine; the instructions and
 // mispredicted branches of a page, which report.sh counts, do not.
 #include "generator.hpp"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,19 +74,20 @@ void draws_only(benchmark::State &state)
 	}
 }
 
-BENCHMARK(page)->Repetitions(15);
-BENCHMARK(draws_only)->Repetitions(15);
+BENCHMARK(page);
+BENCHMARK(draws_only);
 
-// Keeps the time of each repetition of each benchmark, in the order they
-// ran, for the table at the end.
-class RepetitionReporter : public benchmark::ConsoleReporter
+constexpr int turns = 15;
+
+// Keeps the time of each run of each benchmark, in the order they ran, for
+// the table at the end.
+class RunReporter : public benchmark::ConsoleReporter
 {
       public:
 	std::map<std::string, std::vector<double>> nanoseconds;
 
 	// Colour only where a person reads it, not in a log.
-	RepetitionReporter()
-	    : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular)
+	RunReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular)
 	{
 	}
 
@@ -114,8 +117,18 @@ int main(int argc, char *argv[])
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 2;
 	values_per_page();
-	RepetitionReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
+	RunReporter reporter;
+	// The order of each turn is drawn from a fixed seed, so that a run can
+	// be made again; in a fixed order, whichever ran first in every turn
+	// would be the one that met the machine's caches and clock as the
+	// other had left them.
+	std::array<const char *, 2> order{"^page$", "^draws_only$"};
+	std::mt19937 shuffling(1);
+	for (int turn = 0; turn < turns; ++turn) {
+		std::shuffle(order.begin(), order.end(), shuffling);
+		for (const char *const name : order)
+			benchmark::RunSpecifiedBenchmarks(&reporter, name);
+	}
 	benchmark::Shutdown();
 
 	const auto &times = reporter.nanoseconds;
@@ -123,8 +136,8 @@ int main(int argc, char *argv[])
 		return 0;
 	const std::vector<double> &pages = times.at("page");
 	const std::vector<double> &draws = times.at("draws_only");
-	// The i-th repetitions of the two ran next to each other, so their
-	// ratio is the least bent by a change of the machine's load.
+	// The two runs of a turn ran next to each other, so their ratio is the
+	// least bent by a change of the machine's load.
 	std::vector<double> ratios;
 	for (std::size_t at = 0; at < std::min(pages.size(), draws.size()); ++at)
 		ratios.push_back(pages[at] / draws[at]);
@@ -134,7 +147,7 @@ int main(int argc, char *argv[])
 		std::printf("%-32s %10.2f   %.2f-%.2f\n", name, percentile(of, 0.5) / unit,
 			    percentile(of, 0.1) / unit, percentile(of, 0.9) / unit);
 	};
-	std::printf("\n%-32s %10s   %s, %zu repetitions\n", "page time", "median", "10th-90th",
+	std::printf("\n%-32s %10s   %s, %zu turns\n", "page time", "median", "10th-90th",
 		    ratios.size());
 	row("one page, us", pages, 1000);
 	row("its draws only, summed, us", draws, 1000);

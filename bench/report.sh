@@ -4,11 +4,13 @@
 # the minimal program that makes the same two calls, built and linked the
 # same way, beside a program with no C library at all and beside what a
 # user might run instead, by instructions, wall time with fork and exec and
-# with posix_spawn, minor page faults and peak memory; the wait through a
-# pipe, a FIFO, a socket and a file beside cat; the stack each program
-# touches; and one page by its instructions and mispredicted branches,
-# which gate it, and by its time beside only drawing its values.  These
-# are measurements, not tests: only the page's gate fails the run.
+# with posix_spawn, minor page faults and each program's own peak memory;
+# the wait over long inputs through a pipe, a FIFO, a UNIX stream socket, a
+# TCP socket and from a file on disk and on tmpfs, beside cat; the stack
+# each program touches; and one page by its instructions and mispredicted
+# branches, which gate it, and by its time beside only drawing its values.
+# These are measurements, not tests: only the page's gate, and a wait that
+# took more than its key, fail the run.
 # Usage: report.sh STATIC-TREE DYNAMIC-TREE [MUSL-TREE]
 set -eu
 static=$1
@@ -20,11 +22,17 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Every timed program runs on one processor, the last that this process may
 # use, so that the harness and the program it waits for never run at once
-# and a busy machine moves them less.
+# and a busy machine moves them less; what feeds the wait's input runs on
+# the one before it, so that it takes no time of the program's processor.
 pinned=""
+feeder=""
 if command -v taskset >/dev/null 2>&1; then
-	cpu=$(sed -n 's/^Cpus_allowed_list:.*[^0-9]\([0-9][0-9]*\)$/\1/p' /proc/self/status 2>/dev/null || true)
+	allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status 2>/dev/null | tr ',' '\n' |
+		awk -F- 'NF { last = NF > 1 ? $2 : $1; for (cpu = $1; cpu <= last; ++cpu) print cpu }')
+	cpu=$(printf '%s\n' "$allowed" | tail -n 1)
 	[ -z "$cpu" ] || pinned="taskset -c $cpu"
+	feeder=$(printf '%s\n' "$allowed" | tail -n 2 | head -n 1)
+	[ "$feeder" != "$cpu" ] || feeder=""
 fi
 
 commit=$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)
@@ -36,7 +44,8 @@ echo "release: $(cat "$static/bench/build_info.txt")"
 echo "package: $(cat "$dynamic/bench/build_info.txt")"
 [ -z "$musl" ] || echo "musl:    $(cat "$musl/bench/build_info.txt")"
 echo "machine: $(uname -m), $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ //'), $(getconf _NPROCESSORS_ONLN) processors"
-echo "load at the start: $(uptime | sed 's/.*load average: //'); timed runs ${pinned:-not pinned}"
+echo "load at the start: $(uptime | sed 's/.*load average: //'); timed runs ${pinned:-not pinned}; \
+the wait's feeder ${feeder:+on processor }${feeder:-not pinned}"
 
 row() { printf '%-34s %12s %12s %12s %8s\n' "$@"; }
 difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.0f", a - b }'; }
@@ -106,8 +115,9 @@ for build in release package musl; do
 done
 if [ -x "$static/bench/no_c_library" ]; then
 	names="no C library
+no C library, three segments
 $names"
-	set -- -- "$static/bench/no_c_library" "$@"
+	set -- -- "$static/bench/no_c_library" -- "$static/bench/no_c_library_three_segments" "$@"
 fi
 missing=""
 if command -v shuf >/dev/null 2>&1; then
@@ -178,7 +188,7 @@ printf '%s' "$names" | paste -d '\t' - "$scratch/runs.txt" | awk -F '\t' -v ship
 				spawned_to_floor = sprintf("%.3f", spawned[i] / floor_spawned)
 			}
 			if (name[i] == shipped " wordpage") { ours = median[i]; ours_name = name[i] }
-			printf "%-40s %9.1f %13s %6d %8d %8s %7s %9.1f %8s %7s\n", name[i], median[i],
+			printf "%-40s %9.1f %13s %6d %8s %8s %7s %9.1f %8s %7s\n", name[i], median[i],
 				low[i] "-" high[i], faults[i], peak[i], to_minimal, to_floor, spawned[i],
 				spawned_to_minimal, spawned_to_floor
 		}
@@ -187,31 +197,49 @@ printf '%s' "$names" | paste -d '\t' - "$scratch/runs.txt" | awk -F '\t' -v ship
 			"10th-90th us", "faults", "peak KiB", "/" ours_name
 		for (i = 1; i <= NR; ++i) {
 			if (name[i] !~ /^peer /) continue
-			printf "%-34s %9.1f %13s %6d %8d %12.1f\n", substr(name[i], 6), median[i],
+			printf "%-34s %9.1f %13s %6d %8s %12.1f\n", substr(name[i], 6), median[i],
 				low[i] "-" high[i], faults[i], peak[i], median[i] / ours
 		}
 	}'
 [ -z "$missing" ] || echo "not installed, so not timed:$missing"
 
-# The wait over a long input: blanks and then the key, through a pipe, a FIFO
-# and a stream socket that the harness fills as the program reads, and from a
-# file, beside cat reading the same to its end.
+# The wait over long inputs: blanks, the key and a rest after it, through a
+# pipe, a FIFO, a UNIX stream socket and a TCP socket over the loopback, each
+# filled by a process of the harness's own as the program reads, and from a
+# file on disk, in the build tree, and on tmpfs, each in the page cache;
+# beside cat reading the same to its end, in interleaved rounds.  The ratio
+# is the median of the rounds' ratios, with the largest; after every run of
+# the program, the harness reads what it left and checks that it is the
+# rest after the key, whole.
 if [ -n "$musl" ]; then waiting=$musl/wordpage; else waiting=$static/wordpage; fi
 echo
-printf '%-34s %12s %12s %8s   (%s, median of 10)\n' "the wait, then the key" "wordpage ms" "cat ms" \
-	"ratio" "$waiting"
-for size in 1000000 4194304; do
-	head -c "$size" /dev/zero | tr '\0' ' ' >"$scratch/blanks"
-	printf x >>"$scratch/blanks"
-	for feed in pipe fifo socket file; do
-		$pinned "$static/bench/whole_run" --once --input="$feed:$scratch/blanks" 10 \
-			-- "$waiting" -- cat >"$scratch/wait.txt"
-		case $size in 1000000) label="1 MB" ;; *) label="4 MiB" ;; esac
-		awk -v label="$label of blanks, $feed" 'NR == 1 { ours = $1 } NR == 2 { cat = $1 }
-			END { printf "%-34s %12.2f %12.2f %8.1f\n", label, ours / 1000, cat / 1000, ours / cat }' \
-			"$scratch/wait.txt"
+printf '%-32s %11s %9s %6s %6s %8s %9s   (%s)\n' "the wait, then the key" "wordpage ms" "cat ms" \
+	"ratio" "worst" "peak KiB" "rest left" "$waiting"
+rest_lost=""
+for size in 16 256 1024; do
+	# Fewer rounds of the longer inputs keep all of these rows to some two
+	# minutes.
+	case $size in
+	16) label="16 MiB" rounds=21 ;;
+	256) label="256 MiB" rounds=11 ;;
+	*) label="1 GiB" rounds=7 ;;
+	esac
+	for kind in pipe fifo stream_socket tcp_socket file tmpfs_file; do
+		if ! $pinned "$static/bench/whole_run" --once --input="$kind" --blanks=$((size * 1048576)) \
+			--folder="$static/bench" ${feeder:+--feeder-cpu="$feeder"} "$rounds" -- cat -- "$waiting" \
+			>"$scratch/wait.txt"; then
+			printf '%-32s not measured, as whole_run says above\n' "$label, $kind"
+			rest_lost=yes
+			continue
+		fi
+		awk -v label="$label, $kind" -v rounds="$rounds" 'NR == 1 { cat = $1 }
+			NR == 2 { ours = $1; peak = $4; whole = $9; runs = $10; ratio = $11; worst = $12 }
+			END { printf "%-32s %11.2f %9.2f %6.2f %6.2f %8s %9s\n", label " x" rounds, ours / 1000,
+				cat / 1000, ratio, worst, peak, whole "/" runs
+				exit whole != runs }' "$scratch/wait.txt" || rest_lost=yes
 	done
 done
+[ -z "$rest_lost" ] || echo "A WAIT DID NOT LEAVE THE REST AFTER ITS KEY WHOLE, or could not be measured"
 
 # The stack that each program has touched by its wait, with no environment.
 if [ -x "$static/bench/stack_use" ]; then
@@ -236,29 +264,40 @@ fi
 # The page's gate: its instructions and its mispredicted branches, which
 # valgrind simulates, so that they are the same on any machine and under
 # any load; the branch that ends a word's loop is mispredicted about once a
-# word, 500 times a page, as its position count is random.
+# word, 500 times a page, as its position count is random.  Each is what
+# 200 pages more cost, the difference between runs of 200 and 400 pages,
+# so that no share of the start-up is counted as the page's.
 gate_failed=""
 if command -v valgrind >/dev/null 2>&1; then
 	pages=200
-	page_instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-		"$static/bench/pages" "$pages" 2>&1 >/dev/null | awk -v n="$pages" '/Collected/ { printf "%.0f", $NF / n }')
-	mispredictions=$(valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes \
-		--cachegrind-out-file=/dev/null "$static/bench/pages" "$pages" 2>&1 >/dev/null |
-		awk -v n="$pages" '/Mispredicts/ { gsub(",", "", $3); printf "%.0f", $3 / n }')
+	instructions_of() {
+		valgrind --tool=callgrind --callgrind-out-file=/dev/null "$static/bench/pages" "$1" 2>&1 \
+			>/dev/null | awk '/Collected/ { print $NF }'
+	}
+	mispredictions_of() {
+		valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes --cachegrind-out-file=/dev/null \
+			"$static/bench/pages" "$1" 2>&1 >/dev/null | awk '/Mispredicts/ { gsub(",", "", $3); print $3 }'
+	}
+	# What one page more costs, by the measure whose command is given.
+	per_page() {
+		awk -v few="$("$1" "$pages")" -v more="$("$1" $((2 * pages)))" -v n="$pages" \
+			'BEGIN { printf "%.0f", (more - few) / n }'
+	}
+	page_instructions=$(per_page instructions_of)
+	mispredictions=$(per_page mispredictions_of)
 	gate() {
 		if [ "$2" -le "$3" ]; then verdict=met; else verdict="NOT MET"; gate_failed=yes; fi
 		printf '%-34s %12s    goal: at most %s, %s\n' "$1" "$2" "$3" "$verdict"
 	}
 	echo
-	gate "instructions per page" "$page_instructions" 81500
-	gate "mispredicted branches per page" "$mispredictions" 550
+	gate "instructions, one page more" "$page_instructions" 81500
+	gate "mispredicted branches, one more" "$mispredictions" 550
 fi
 
 if [ -x "$static/bench/page_bench" ]; then
-	$pinned "$static/bench/page_bench" --benchmark_format=console \
-		--benchmark_enable_random_interleaving=true 2>/dev/null |
+	$pinned "$static/bench/page_bench" --benchmark_format=console 2>/dev/null |
 		sed -n '/^page time/,$p' || true
 fi
 echo
 echo "load at the end: $(uptime | sed 's/.*load average: //')"
-[ -z "$gate_failed" ]
+[ -z "$gate_failed" ] && [ -z "$rest_lost" ]

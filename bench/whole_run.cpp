@@ -1,22 +1,29 @@
 // Times whole runs of commands taken in turn, so that any drift of the
-// machine hits each alike, and prints each one's wall time, peak memory and
-// minor page faults, started with fork and exec and, on request, with
+// machine hits each alike, and prints each one's wall time, own peak memory
+// and minor page faults, started with fork and exec and, on request, with
 // posix_spawn.  Each counted run follows an uncounted one of the same
-// command: a run costs more after a bigger program, which left less of the
-// machine's caches to the next, and the order would weigh in otherwise.
-// Every program is first put out of the page cache, so that each is mapped
-// as it is read back from the disk, as an installed program is.
+// command, unless asked for once: a run costs more after a bigger program,
+// which left less of the machine's caches to the next, and the order would
+// weigh in otherwise.  Every program is first put out of the page cache, so
+// that each is mapped as it is read back from the disk, as an installed
+// program is.  Where the runs read an input (inputs.hpp), it tells how many
+// left the rest after the key whole, and each round's time beside the first
+// command's.
+#include "inputs.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/ptrace.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,99 +42,52 @@ struct Runs {
 	std::vector<double> microseconds;
 	std::vector<double> minor_faults;
 	std::vector<double> spawned_microseconds;
-	long peak_kib = 0;
+	// The largest resident size of the program itself, in KiB, or -1 where
+	// it could not be read.
+	long peak_kib = -1;
+	// The runs whose input's rest after the key was left whole, of all.
+	int left_whole = 0;
+	int checked = 0;
 };
 
-// What a run reads: nothing, or the bytes of a file, through a pipe, a
-// FIFO or a stream socket that this process fills as the run reads, or
-// from the file itself.
-enum class Feed { nothing, pipe, fifo, socket, file };
-
-struct Input {
-	Feed feed = Feed::nothing;
-	const char *path = nullptr;
-	std::string bytes;
-	// The FIFO's own path, in a folder of this process's own.
-	std::string fifo;
-};
-
-// The run's end of its input, and this process's end where it fills it;
-// both are closed on exec.
-struct Ends {
-	int run = -1;
-	int ours = -1;
-};
-
-bool open_input(const Input &input, Ends &ends)
+// Closes a run's input, reading what the run left, and counts whether the
+// rest was left whole; false where the input's own reading or feeder failed.
+bool finish_input(OpenInput &input, Runs &runs)
 {
-	int pair[2];
-	switch (input.feed) {
-	case Feed::nothing:
-		ends.run = open("/dev/null", O_RDONLY | O_CLOEXEC);
-		return ends.run != -1;
-	case Feed::file:
-		ends.run = open(input.path, O_RDONLY | O_CLOEXEC);
-		return ends.run != -1;
-	case Feed::pipe:
-		if (pipe2(pair, O_CLOEXEC) == -1)
-			return false;
-		break;
-	case Feed::socket:
-		if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == -1)
-			return false;
-		break;
-	case Feed::fifo: {
-		// Opened for reading without waiting for a writer, then made to
-		// wait as a pipe does, since the run shares that open file.
-		pair[0] = open(input.fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-		pair[1] = pair[0] == -1 ? -1 : open(input.fifo.c_str(), O_WRONLY | O_CLOEXEC);
-		const int flags = pair[0] == -1 ? -1 : fcntl(pair[0], F_GETFL);
-		if (pair[1] == -1 || flags == -1 ||
-		    fcntl(pair[0], F_SETFL, flags & ~O_NONBLOCK) == -1)
-			return false;
-		break;
-	}
-	}
-	ends.run = pair[0];
-	ends.ours = pair[1];
-	return true;
-}
-
-// Hands the run all of the input, unless it ends first, then the end of it.
-void fill(const Input &input, Ends &ends)
-{
-	if (ends.ours == -1)
-		return;
-	std::string_view rest = input.bytes;
-	while (!rest.empty()) {
-		const ssize_t count = write(ends.ours, rest.data(), rest.size());
-		if (count > 0)
-			rest.remove_prefix(static_cast<std::size_t>(count));
-		else if (count == -1 && errno != EINTR)
-			break;
-	}
-	close(ends.ours);
-	ends.ours = -1;
+	bool whole = false;
+	const bool closed = close_input(input, whole);
+	runs.left_whole += whole ? 1 : 0;
+	++runs.checked;
+	return closed;
 }
 
 // Runs command once with fork and exec, its output discarded; false if it
 // could not be started or did not end with status 0.
-bool run_forked(char *const *command, const Input &input, int output, Runs &runs)
+bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &runs)
 {
+	OpenInput input;
+	if (!open_input(plan, input))
+		return false;
 	// The child reports the faults of its own before its exec, in its copy
-	// of this process, so that only the program's are counted.
+	// of this process, so that only the program's are counted.  The pipe
+	// is made by pipe and fcntl, as POSIX has them, where pipe2 is not
+	// everywhere.
 	int report[2];
-	Ends ends;
-	if (pipe2(report, O_CLOEXEC) == -1)
+	if (pipe(report) == -1) {
+		finish_input(input, runs);
 		return false;
-	if (!open_input(input, ends))
+	}
+	if (fcntl(report[0], F_SETFD, FD_CLOEXEC) == -1 ||
+	    fcntl(report[1], F_SETFD, FD_CLOEXEC) == -1) {
+		close(report[0]);
+		close(report[1]);
+		finish_input(input, runs);
 		return false;
+	}
 	const auto start = std::chrono::steady_clock::now();
 	const pid_t pid = fork();
-	if (pid == -1)
-		return false;
 	if (pid == 0) {
-		if (dup2(ends.run, STDIN_FILENO) == -1 || dup2(output, STDOUT_FILENO) == -1)
+		if (dup2(input.run, STDIN_FILENO) == -1 || dup2(output, STDOUT_FILENO) == -1)
 			_exit(126);
 		// The child has none of this process's code mapped until it runs
 		// it, so the two calls that follow the count are made once
@@ -146,55 +106,121 @@ bool run_forked(char *const *command, const Input &input, int output, Runs &runs
 		_exit(127);
 	}
 	close(report[1]);
-	close(ends.run);
-	fill(input, ends);
 	int status = 0;
 	rusage usage{};
-	const bool waited = wait4(pid, &status, 0, &usage) != -1;
+	const bool waited = pid != -1 && wait4(pid, &status, 0, &usage) != -1;
 	const std::chrono::duration<double, std::micro> took =
 	    std::chrono::steady_clock::now() - start;
 	long before_exec = 0;
 	const bool reported =
-	    read(report[0], &before_exec, sizeof before_exec) == sizeof before_exec;
+	    waited && read(report[0], &before_exec, sizeof before_exec) == sizeof before_exec;
 	close(report[0]);
-	if (!waited || !reported)
+	const bool input_closed = finish_input(input, runs);
+	if (!reported || !input_closed)
 		return false;
 	runs.microseconds.push_back(took.count());
 	runs.minor_faults.push_back(static_cast<double>(usage.ru_minflt - before_exec));
-	runs.peak_kib = std::max(runs.peak_kib, usage.ru_maxrss);
 	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The same with posix_spawn, which the C library may start without copying
 // this process at all.
-bool run_spawned(char *const *command, const Input &input, int output, Runs &runs)
+bool run_spawned(char *const *command, const InputPlan &plan, int output, Runs &runs)
 {
-	Ends ends;
-	if (!open_input(input, ends))
+	OpenInput input;
+	if (!open_input(plan, input))
 		return false;
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, ends.run, STDIN_FILENO);
+	posix_spawn_file_actions_adddup2(&actions, input.run, STDIN_FILENO);
 	posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
 	const auto start = std::chrono::steady_clock::now();
 	pid_t pid = 0;
 	const int spawned = posix_spawn(&pid, command[0], &actions, nullptr, command, environ);
 	posix_spawn_file_actions_destroy(&actions);
-	close(ends.run);
-	if (spawned != 0) {
-		if (ends.ours != -1)
-			close(ends.ours);
-		return false;
-	}
-	fill(input, ends);
 	int status = 0;
-	const bool waited = waitpid(pid, &status, 0) != -1;
+	const bool waited = spawned == 0 && waitpid(pid, &status, 0) != -1;
 	const std::chrono::duration<double, std::micro> took =
 	    std::chrono::steady_clock::now() - start;
-	if (!waited)
+	const bool input_closed = finish_input(input, runs);
+	if (!waited || !input_closed)
 		return false;
 	runs.spawned_microseconds.push_back(took.count());
 	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The peak resident size of process pid in KiB, VmHWM of its /proc status,
+// or -1.
+long peak_of(pid_t pid)
+{
+	std::FILE *const status =
+	    std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+	if (status == nullptr)
+		return -1;
+	long peak = -1;
+	char line[256];
+	while (std::fgets(line, sizeof line, status) != nullptr)
+		if (std::strncmp(line, "VmHWM:", 6) == 0)
+			peak = std::strtol(line + 6, nullptr, 10);
+	std::fclose(status);
+	return peak;
+}
+
+#ifdef __linux__
+// ptrace takes the options and the signal to pass on as its data pointer.
+void *as_data(long value)
+{
+	// NOLINTNEXTLINE(performance-no-int-to-ptr): the pointer is only a number here
+	return reinterpret_cast<void *>(value);
+}
+#endif
+
+// Runs command once more, untimed, stopped by ptrace as it exits so that its
+// own peak resident size can be read from /proc.  The peak that wait4
+// reports will not do: the kernel counts in it the copy of this process
+// that the child was before its exec, which is larger than most programs
+// here.  Linux alone has the stop at the exit; elsewhere the peak stays
+// unknown.
+bool run_traced(char *const *command, const InputPlan &plan, int output, Runs &runs)
+{
+#ifdef __linux__
+	OpenInput input;
+	if (!open_input(plan, input))
+		return false;
+	const pid_t pid = fork();
+	if (pid == 0) {
+		if (dup2(input.run, STDIN_FILENO) == -1 || dup2(output, STDOUT_FILENO) == -1 ||
+		    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == -1)
+			_exit(126);
+		execve(command[0], command, environ);
+		_exit(127);
+	}
+	int status = 0;
+	// The child stops once, after its exec, for the options to be set.
+	bool traced =
+	    pid != -1 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status) &&
+	    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+		   as_data(PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL)) != -1 &&
+	    ptrace(PTRACE_CONT, pid, nullptr, nullptr) != -1;
+	while (traced && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+		// A stop of ptrace's own, at the exit or at a further exec, such
+		// as a script's, passes on no signal; any other stop passes its
+		// signal on.
+		const bool event = status >> 16 != 0;
+		if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+			runs.peak_kib = std::max(runs.peak_kib, peak_of(pid));
+		const long signal = event ? 0 : WSTOPSIG(status);
+		traced = ptrace(PTRACE_CONT, pid, nullptr, as_data(signal)) != -1;
+	}
+	const bool input_closed = finish_input(input, runs);
+	return traced && input_closed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+	(void)command;
+	(void)plan;
+	(void)output;
+	(void)runs;
+	return true;
+#endif
 }
 
 double percentile(std::vector<double> values, double share)
@@ -247,36 +273,35 @@ void read_afresh(const char *path)
 	close(fd);
 }
 
-bool read_whole(const char *path, std::string &bytes)
-{
-	std::FILE *const file = std::fopen(path, "rb");
-	if (file == nullptr)
-		return false;
-	char block[65536];
-	std::size_t count = 0;
-	while ((count = std::fread(block, 1, sizeof block, file)) > 0)
-		bytes.append(block, count);
-	const bool failed = std::ferror(file) != 0;
-	std::fclose(file);
-	return !failed;
-}
-
-// Removes the FIFO and its folder, if there are any, and returns status.
-int finish(const Input &input, const std::string &folder, int status)
-{
-	if (!input.fifo.empty())
-		unlink(input.fifo.c_str());
-	if (!folder.empty())
-		rmdir(folder.c_str());
-	return status;
-}
-
 int print_usage()
 {
-	std::fputs("usage: whole_run [--spawn] [--once] [--input=pipe|fifo|socket|file:PATH] runs"
-		   " -- command [argument...] [-- command...]\n",
+	std::fputs("usage: whole_run [--spawn] [--once] [--input=KIND [--blanks=BYTES]"
+		   " [--folder=PATH] [--feeder-cpu=N]] runs -- command [argument...]"
+		   " [-- command...]\n"
+		   "KIND is pipe, fifo, stream_socket, tcp_socket, file or tmpfs_file\n",
 		   stderr);
 	return 2;
+}
+
+// The number that text holds whole, if it is one of at least least.
+bool number(std::string_view text, long long least, long long &value)
+{
+	const std::string copy(text);
+	char *end = nullptr;
+	errno = 0;
+	value = std::strtoll(copy.c_str(), &end, 10);
+	return !copy.empty() && *end == '\0' && errno == 0 && value >= least;
+}
+
+// Each round's time of the command over the first command's in the same
+// round: the median and the largest.
+std::pair<double, double> round_ratios(const Runs &command, const Runs &first)
+{
+	std::vector<double> ratios;
+	for (std::size_t round = 0;
+	     round < std::min(command.microseconds.size(), first.microseconds.size()); ++round)
+		ratios.push_back(command.microseconds[round] / first.microseconds[round]);
+	return {percentile(ratios, 0.5), percentile(ratios, 1)};
 }
 
 } // namespace
@@ -285,38 +310,32 @@ int main(int argc, char *argv[])
 {
 	bool spawn = false;
 	bool once = false;
-	Input input;
+	InputPlan plan;
 	int at = 1;
 	for (; at < argc && std::strncmp(argv[at], "--", 2) == 0 && argv[at][2] != '\0'; ++at) {
 		const std::string_view option = argv[at];
+		long long value = 0;
 		if (option == "--spawn") {
 			spawn = true;
 		} else if (option == "--once") {
 			once = true;
 		} else if (option.starts_with("--input=")) {
-			const std::string_view value = option.substr(8);
-			const std::size_t colon = value.find(':');
-			const std::string_view feed = value.substr(0, colon);
-			if (colon == std::string_view::npos)
+			if (!input_kind(option.substr(8), plan.kind))
 				return print_usage();
-			input.path = argv[at] + 8 + colon + 1;
-			if (feed == "pipe")
-				input.feed = Feed::pipe;
-			else if (feed == "fifo")
-				input.feed = Feed::fifo;
-			else if (feed == "socket")
-				input.feed = Feed::socket;
-			else if (feed == "file")
-				input.feed = Feed::file;
-			else
-				return print_usage();
+		} else if (option.starts_with("--blanks=") && number(option.substr(9), 0, value)) {
+			plan.blanks = static_cast<std::uint64_t>(value);
+		} else if (option.starts_with("--folder=")) {
+			plan.parent = option.substr(9);
+		} else if (option.starts_with("--feeder-cpu=") &&
+			   number(option.substr(13), 0, value) && value <= INT_MAX) {
+			plan.feeder_cpu = static_cast<int>(value);
 		} else {
 			return print_usage();
 		}
 	}
-	if (at >= argc || std::atoi(argv[at]) < 1)
+	long long count = 0;
+	if (at >= argc || !number(argv[at], 1, count) || count > INT_MAX)
 		return print_usage();
-	const int count = std::atoi(argv[at]);
 	// The commands, each after its --, split there into argument lists.
 	std::vector<char **> commands;
 	for (int word = at + 1; word < argc; ++word) {
@@ -338,34 +357,19 @@ int main(int argc, char *argv[])
 		}
 		read_afresh(command[0]);
 	}
-	if (input.feed != Feed::nothing && input.feed != Feed::file &&
-	    !read_whole(input.path, input.bytes)) {
-		std::fprintf(stderr, "whole_run: cannot read %s\n", input.path);
+	std::string why_not;
+	if (!prepare_input(plan, why_not)) {
+		std::fprintf(stderr, "whole_run: %s\n", why_not.c_str());
+		remove_input(plan);
 		return 1;
-	}
-	std::string folder;
-	if (input.feed == Feed::fifo) {
-		const char *const temporary = std::getenv("TMPDIR");
-		folder =
-		    std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-		    "/whole_run.XXXXXX";
-		if (mkdtemp(folder.data()) == nullptr) {
-			std::fprintf(stderr, "whole_run: cannot make a folder %s\n",
-				     folder.c_str());
-			return 1;
-		}
-		if (mkfifo((folder + "/input").c_str(), 0600) == -1) {
-			std::fprintf(stderr, "whole_run: cannot make a FIFO in %s\n",
-				     folder.c_str());
-			return finish(input, folder, 1);
-		}
-		input.fifo = folder + "/input";
 	}
 	// A run that stops reading before its input ends must not end this one.
 	std::signal(SIGPIPE, SIG_IGN);
 	const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
-	if (output == -1)
-		return finish(input, folder, 1);
+	if (output == -1) {
+		remove_input(plan);
+		return 1;
+	}
 
 	std::vector<Runs> runs(commands.size());
 	// Each round takes the commands in an order of its own: the first of a
@@ -375,26 +379,28 @@ int main(int argc, char *argv[])
 	std::vector<std::size_t> order(commands.size());
 	std::iota(order.begin(), order.end(), std::size_t{0});
 	std::mt19937 shuffling(1);
+	const auto rounds = static_cast<int>(count);
 	// The first rounds warm the caches and are not counted.
-	for (int round = once ? 0 : -count / 20; round < count; ++round) {
+	for (int round = once ? 0 : -rounds / 20; round < rounds; ++round) {
 		std::shuffle(order.begin(), order.end(), shuffling);
 		for (const std::size_t which : order) {
 			Runs &into = runs[which];
 			const bool counted = round >= 0;
 			bool ran = true;
 			if (!once) {
-				ran = run_forked(commands[which], input, output, into);
+				ran = run_forked(commands[which], plan, output, into);
 				if (ran) {
 					into.microseconds.pop_back();
 					into.minor_faults.pop_back();
 				}
 			}
-			ran = ran && run_forked(commands[which], input, output, into);
+			ran = ran && run_forked(commands[which], plan, output, into);
 			if (spawn)
-				ran = ran && run_spawned(commands[which], input, output, into);
+				ran = ran && run_spawned(commands[which], plan, output, into);
 			if (!ran) {
 				std::fprintf(stderr, "whole_run: %s failed\n", commands[which][0]);
-				return finish(input, folder, 1);
+				remove_input(plan);
+				return 1;
 			}
 			if (!counted) {
 				into.microseconds.pop_back();
@@ -404,22 +410,43 @@ int main(int argc, char *argv[])
 			}
 		}
 	}
+	for (std::size_t which = 0; which < commands.size(); ++which) {
+		if (!run_traced(commands[which], plan, output, runs[which])) {
+			std::fprintf(stderr, "whole_run: %s failed when traced\n",
+				     commands[which][0]);
+			remove_input(plan);
+			return 1;
+		}
+	}
+	remove_input(plan);
 	// One line per command, in the order given: median, 10th and 90th
 	// percentile in microseconds, the peak resident size in KiB, the median
-	// count of minor page faults, and the three times of the spawned runs,
-	// or a dash for each.
+	// count of minor page faults, the three times of the spawned runs, the
+	// runs that left the rest after the key whole and all runs, and the
+	// median and largest ratio of a round's time to the first command's; a
+	// dash for each figure that was not measured.
 	for (const Runs &command : runs) {
-		std::printf("%.1f %.1f %.1f %ld %.0f", percentile(command.microseconds, 0.5),
+		std::printf("%.1f %.1f %.1f ", percentile(command.microseconds, 0.5),
 			    percentile(command.microseconds, 0.1),
-			    percentile(command.microseconds, 0.9), command.peak_kib,
-			    percentile(command.minor_faults, 0.5));
+			    percentile(command.microseconds, 0.9));
+		if (command.peak_kib >= 0)
+			std::printf("%ld", command.peak_kib);
+		else
+			std::printf("-");
+		std::printf(" %.0f", percentile(command.minor_faults, 0.5));
 		if (spawn)
-			std::printf(" %.1f %.1f %.1f\n",
+			std::printf(" %.1f %.1f %.1f",
 				    percentile(command.spawned_microseconds, 0.5),
 				    percentile(command.spawned_microseconds, 0.1),
 				    percentile(command.spawned_microseconds, 0.9));
 		else
-			std::printf(" - - -\n");
+			std::printf(" - - -");
+		if (plan.kind != InputKind::nothing)
+			std::printf(" %d %d", command.left_whole, command.checked);
+		else
+			std::printf(" - -");
+		const auto [median, largest] = round_ratios(command, runs.front());
+		std::printf(" %.3f %.3f\n", median, largest);
 	}
-	return finish(input, folder, 0);
+	return 0;
 }
