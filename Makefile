@@ -19,7 +19,7 @@ CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && \
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
-SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
+SCRIPTS = .ci/run .ci/*.sh bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
 	aarch64-linux-clang windows
@@ -138,15 +138,15 @@ oldest:
 	fi
 
 # Every test in builds configured as Debian's and Fedora's packages are, with
-# their flag sets (see tests/distro_flags.sh).
+# their flag sets (see .ci/distro_flags.sh).
 distro-flags:
-	$(JOBS) tests/distro_flags.sh
+	$(JOBS) .ci/distro_flags.sh
 
 # make run and make test in clean systems of Debian 13 and unstable, made
 # from this machine's archive, then make clang, make musl and make
-# distro-flags in unstable (see tests/newest_debian.sh).  As root.
+# distro-flags in unstable (see .ci/newest_debian.sh).  As root.
 newest-debian:
-	tests/newest_debian.sh
+	.ci/newest_debian.sh
 
 clean:
 	rm -rf build

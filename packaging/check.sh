@@ -10,8 +10,8 @@
 # packages need, the build stops and names it.
 set -eu
 cd "$(dirname "$0")/.."
-started=$(date +%s)
-step() { printf '\n=== %s (at %ss)\n' "$*" $(($(date +%s) - started)); }
+# shellcheck source=.ci/common.sh
+. .ci/common.sh
 
 # Two clones in folders of different depths, built one after the other
 # under different umasks and time zones, must make the same files, byte for
@@ -85,7 +85,7 @@ case $depends in
 libc6*) ;;
 *) echo "the package does not depend on the C library: $depends"; exit 1 ;;
 esac
-blanks=$("$unpacked/deb/usr/bin/wordpage" </dev/null | tr -cd ' ' | wc -c)
+blanks=$(page_blanks "$unpacked/page" "$unpacked/deb/usr/bin/wordpage")
 test "$blanks" -eq 500
 echo "$deb passes lintian, unpacks and prints a page"
 
@@ -133,7 +133,7 @@ top=wordpage-${version}-linux-x86_64
 tar -xzf "$release/$top.tar.gz" -C "$unpacked"
 file "$unpacked/$top/bin/wordpage" | grep -q 'statically linked' ||
 	{ echo "the program in $top.tar.gz is not static"; exit 1; }
-blanks=$("$unpacked/$top/bin/wordpage" </dev/null | tr -cd ' ' | wc -c)
+blanks=$(page_blanks "$unpacked/page" "$unpacked/$top/bin/wordpage")
 test "$blanks" -eq 500
 echo "$top.tar.gz holds a static program that prints a page"
 
@@ -226,7 +226,7 @@ if unshare --mount true 2>/dev/null; then
 			echo "CPack made the packages without $tool"; exit 1
 		fi
 		# CMake wraps the message's lines.
-		tr -s ' \n' '  ' <"$unpacked/cpack" | grep -q "install the Debian package ${needed#*=}" ||
+		joined "$unpacked/cpack" | grep -q "install the Debian package ${needed#*=}" ||
 			{ cat "$unpacked/cpack"; exit 1; }
 		echo "without $tool, CPack stops and names ${needed#*=}"
 	done

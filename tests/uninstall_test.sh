@@ -5,6 +5,9 @@
 # uninstall under another DESTDIR, or none, removes nothing, anywhere.
 # Usage: uninstall_test.sh CASE CMAKE BUILD UNINSTALL_SCRIPT
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
+skip_status=77
 case=$1
 cmake=$2
 build=$3
@@ -15,7 +18,6 @@ stage=$scratch/stage
 expected=$scratch/expected
 mkdir "$stage"
 
-fail() { echo "$*"; exit 1; }
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
 install() {
 	DESTDIR=$stage "$cmake" --install "$build" --prefix /usr/local >/dev/null
@@ -55,9 +57,9 @@ no-destdir)
 	# scratch one in a mount namespace of the test's own.
 	if [ "${WORDPAGE_IN_NAMESPACE:-}" != yes ]; then
 		command -v mount >/dev/null 2>&1 ||
-			{ echo "skipped: mount, which gives the test a scratch /usr/local, is not installed"; exit 77; }
-		unshare --mount --propagation private true 2>/dev/null ||
-			{ echo "skipped: a mount namespace, which needs root, hides the system's /usr/local"; exit 77; }
+			skip "mount, which gives the test a scratch /usr/local, is not installed: install the Debian package mount"
+		why=$(unshare --mount --propagation private true 2>&1) ||
+			skip "a mount namespace hides the system's /usr/local, and unshare --mount failed: $why"
 		WORDPAGE_IN_NAMESPACE=yes exec unshare --mount --propagation private "$0" "$@"
 	fi
 	mount -t tmpfs wordpage-test /usr/local
@@ -87,7 +89,7 @@ else
 		>"$scratch/said" 2>&1; then
 		fail "the uninstall under DESTDIR '$uninstall_destdir' succeeded"
 	fi
-	tr -s ' \n' '  ' <"$scratch/said" | grep -q "Give DESTDIR='$stage'" ||
+	joined "$scratch/said" | grep -q "Give DESTDIR='$stage'" ||
 		{ cat "$scratch/said"; fail "the uninstall did not name the DESTDIR to give"; }
 	tree "$other" >"$scratch/other-after.txt"
 	if ! cmp -s "$scratch/other-before.txt" "$scratch/other-after.txt"; then

@@ -3,25 +3,22 @@
 # releases, each holding only what the quick start installs, then adds
 # clang, musl-tools and dpkg-dev to the last and runs those builds there
 # too, and the builds with the distributions' flags.
-# Usage: tests/newest_debian.sh [SUITE...]   (as root; trixie and sid unless named)
+# Usage: .ci/newest_debian.sh [SUITE...]   (as root; trixie and sid unless named)
 # The systems come from the archive that this machine's apt reads, or from
 # WORDPAGE_DEBIAN_MIRROR, and are made afresh in a temporary folder each run
 # and removed after it.  A suite whose archive cannot be reached is skipped,
 # saying why; every step runs, and the run fails if any of them failed.
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=.ci/common.sh
+. .ci/common.sh
 source_tree=$(pwd)
 [ $# -gt 0 ] || set -- trixie sid
 for last_suite in "$@"; do :; done
 
-if [ "$(id -u)" -ne 0 ]; then
-	echo "skipped: the systems are made and entered as root"
-	exit 0
-fi
-for tool in mmdebstrap git; do
-	command -v "$tool" >/dev/null 2>&1 ||
-		{ echo "$tool is not installed: install the Debian package $tool"; exit 1; }
-done
+[ "$(id -u)" -eq 0 ] || skip "the systems are made and entered as root, and this is $(id -un)"
+need mmdebstrap mmdebstrap
+need git git
 
 # The quick start's packages, the first line of the list.
 packages=$(sed -n 's/^build: //p' packaging/debian-packages | tr ' ' ',')
@@ -60,7 +57,6 @@ reachable_mirror() {
 }
 
 started=$(date +%s)
-step() { printf '\n=== %s (at %ss)\n' "$*" $(($(date +%s) - started)); }
 
 # Runs a shell command line in the system, with its own /proc and its own
 # pseudo-terminals, which the program's terminal tests need; the mounts end
