@@ -174,12 +174,13 @@ diff "$unpacked/hardening-claimed" "$unpacked/hardening" ||
 	{ echo "packaging/README.md's hardening table (<) is not what the programs have (>)"; exit 1; }
 echo "the hardening table states what each of the $(wc -l <"$unpacked/hardening") programs has"
 
-# The source archive holds the tracked files under one folder, and builds
+# The source archive holds the tracked files under one folder, and the
+# list of them that it carries, and builds
 # the RPM package with every test run, by the RPM build recipe it holds.
 step "the source archive builds the RPM package by the RPM build recipe"
 source=$release/wordpage-$version.tar.gz
 tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
-git ls-files | sed "s,^,wordpage-$version/," | LC_ALL=C sort >"$unpacked/tracked"
+{ git ls-files; echo .source-files; } | sed "s,^,wordpage-$version/," | LC_ALL=C sort >"$unpacked/tracked"
 tar -tzf "$source" | LC_ALL=C sort | diff "$unpacked/tracked" - ||
 	{ echo "$source does not hold the tracked files"; exit 1; }
 # Debian's rpm database knows none of the build's dependencies.
