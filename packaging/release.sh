@@ -34,6 +34,7 @@ if [ "$(id -u)" -ne 0 ]; then
 		as_root=fakeroot
 	else
 		echo "fakeroot is not installed: the archives carry the user and group $(id -un):$(id -gn)"
+		echo "(install the Debian package fakeroot for root's)"
 	fi
 fi
 
