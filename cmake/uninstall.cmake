@@ -65,14 +65,17 @@ endforeach()
 if(failures)
 	# The record keeps where the install went, every directory it made and
 	# the files still there, so that the right user's uninstall ends the job.
+	# Said first: a user who cannot remove the files may not write the record
+	# either, which then stays as it was, listing them all the same.
+	message(SEND_ERROR "These installed files could not be removed, and are still in place:"
+		"${failures}\n"
+		"Run the uninstall as the user who installed them (sudo make uninstall, for an install as root "
+		"into ${prefix}); ${RECORD} still lists them.")
 	list(FILTER record EXCLUDE REGEX "^file=")
 	list(APPEND record ${kept})
 	list(JOIN record "\n" record)
 	file(WRITE "${RECORD}" "${record}\n")
-	message(FATAL_ERROR "These installed files could not be removed, and are still in place:"
-		"${failures}\n"
-		"Run the uninstall as the user who installed them (sudo make uninstall, for an install as root "
-		"into ${prefix}); ${RECORD} still lists them.")
+	return()
 endif()
 
 # A directory sorts after the one that holds it, so the reverse order

@@ -25,9 +25,13 @@ mkdir "$stage"
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
 # The project's make, on the build tree under test, as a user runs it in
 # the source folder; the make running the tests hands on nothing of its own.
+# make_folder and install_tree are the source folder and the build tree,
+# but where another user must read them.
+make_folder=$source
+install_tree=$build
 project_make() {
-	(cd "$source" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
-		"$make_program" INSTALL_BUILT= INSTALL_TREE="$build" PREFIX=/usr/local "$@")
+	(cd "$make_folder" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+		"$make_program" INSTALL_BUILT= INSTALL_TREE="$install_tree" PREFIX=/usr/local "$@")
 }
 # Runs make uninstall under DESTDIR, its output in the file named, where
 # neither a recipe nor a folder entered may show.
@@ -89,7 +93,7 @@ no-destdir)
 	mkdir -p /usr/local/bin /usr/local/share/man
 	uninstall_destdir=""
 	;;
-read-only | no-record)
+read-only | other-user | no-record)
 	# Handled below.
 	;;
 *) fail "no such case: $case" ;;
@@ -115,25 +119,50 @@ if [ "$case" = no-record ]; then
 	exit 0
 fi
 
-if [ "$case" = read-only ]; then
-	# The files cannot be removed where their folder is read-only, as they
-	# cannot by a user who did not install them.
-	why=$(unshare --mount --propagation private true 2>&1) ||
-		skip "a read-only mount in a mount namespace stands for a folder the user cannot write, and unshare --mount failed: $why"
+if [ "$case" = read-only ] || [ "$case" = other-user ]; then
+	# The files cannot be removed where their folder is read-only, nor by a
+	# user who did not install them.
+	if [ "$case" = read-only ]; then
+		why=$(unshare --mount --propagation private true 2>&1) ||
+			skip "a read-only mount in a mount namespace stands for a folder the user cannot write, and unshare --mount failed: $why"
+		reason="Read-only file system"
+		# shellcheck disable=SC2016 # the inner shell expands its own arguments
+		set -- unshare --mount --propagation private sh -c '
+			mount --bind "$0/usr/local" "$0/usr/local" && mount -o remount,ro,bind "$0/usr/local" &&
+			exec "$@"' "$stage"
+	else
+		[ "$(id -u)" -eq 0 ] || skip "another user's uninstall is run by root through setpriv, and this is $(id -un)"
+		command -v setpriv >/dev/null 2>&1 ||
+			skip "setpriv, which runs the uninstall as another user, is not installed: install the Debian package util-linux"
+		reason="Permission denied"
+		set -- setpriv --reuid=65534 --regid=65534 --clear-groups
+	fi
 	cp -R "$stage" "$expected"
 	install
+	if [ "$case" = other-user ]; then
+		# The other user owns a build tree of the install's record, as the
+		# owner of a tree that root installed from does, and reads the
+		# Makefile and the uninstall script, copied where it may; the install
+		# is root's.
+		chmod 755 "$scratch"
+		mkdir -p "$scratch/source/cmake" "$scratch/tree"
+		cp "$source/Makefile" "$scratch/source/"
+		cp "$source/cmake/uninstall.cmake" "$scratch/source/cmake/"
+		cp "$record" "$scratch/tree/"
+		chown -R 65534:65534 "$scratch/tree"
+		make_folder=$scratch/source
+		install_tree=$scratch/tree
+		record=$install_tree/install_record.txt
+	fi
 	recorded_files >"$scratch/files-before"
 	status=0
-	# shellcheck disable=SC2016 # the inner shell expands its own arguments
-	DESTDIR=$stage unshare --mount --propagation private sh -c '
-		mount --bind "$0/usr/local" "$0/usr/local" && mount -o remount,ro,bind "$0/usr/local" &&
-		"$@"' "$stage" env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$make_program" -C "$source" --no-print-directory \
-		INSTALL_TREE="$build" uninstall >"$scratch/said" 2>&1 || status=$?
+	DESTDIR=$stage "$@" env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$make_program" -C "$make_folder" \
+		--no-print-directory INSTALL_TREE="$install_tree" uninstall >"$scratch/said" 2>&1 || status=$?
 	fail_log=$scratch/said
 	[ "$status" -ne 0 ] || fail "the uninstall that removed nothing succeeded"
 	while IFS= read -r file; do
 		[ -e "$stage$file" ] || fail "$stage$file is gone from a read-only folder"
-		grep -q "^ *$stage$file: Read-only file system\$" "$scratch/said" ||
+		grep -q "^ *$stage$file: $reason\$" "$scratch/said" ||
 			fail "the uninstall does not name $stage$file and why it stays"
 	done <"$scratch/files-before"
 	grep -q -e 'Removed: ' "$scratch/said" && fail "the uninstall says it removed what it did not"
