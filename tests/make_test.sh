@@ -89,6 +89,12 @@ newest-debian-not-root*)
 		command -v setpriv >/dev/null 2>&1 ||
 			skip "setpriv, which runs make as another user, is not installed: install the Debian package util-linux"
 		set -- setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+		# The other user reads the Makefile and the driver, copied where it may.
+		chmod 755 "$scratch"
+		mkdir -p "$scratch/source/.ci"
+		cp "$source/Makefile" "$scratch/source/"
+		cp "$source/.ci/common.sh" "$source/.ci/newest_debian.sh" "$scratch/source/.ci/"
+		source=$scratch/source
 	fi
 	expected_reason="the systems are made and entered as root"
 	;;
