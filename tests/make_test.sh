@@ -1,10 +1,11 @@
 #!/bin/sh
 # The Makefile's own promises, through the project's make: make help lists
-# every target, one a line; the skipped tests are named after CTest's
+# every target, one a line; a target that lacks a tool names its Debian
+# package before it runs anything; the skipped tests are named after CTest's
 # summary, each with the reason it printed; a target that cannot do its check says
 # "skipped:" and why and passes, except with CI=true, where it fails.
 # Usage: make_test.sh CASE MAKE SOURCE
-#   CASE: help, skipped-tests-named, oldest-without-cmake, memcheck-without-valgrind,
+#   CASE: help, skipped-tests-named, lint-without-clang-format, oldest-without-xz, oldest-without-cmake, memcheck-without-valgrind,
 #   newest-debian-not-root, each of the last three also with -in-ci
 set -eu
 case_name=$1
@@ -38,6 +39,31 @@ help)
 		{ cat "$scratch/difference"; fail "make help (>) does not list the Makefile's targets (<), each once"; }
 	[ "$(wc -l <"$scratch/output")" -eq "$(wc -l <"$scratch/targets")" ] ||
 		fail "make help prints other lines than one a target"
+	exit 0
+	;;
+lint-without-clang-format | oldest-without-xz)
+	# The tool is hidden in a mount namespace; the oldest CMake is a
+	# stand-in that says if it was run.
+	case $case_name in
+	lint-*) tool=clang-format package=clang-format target=lint ;;
+	*) tool=xz package=xz-utils target=oldest ;;
+	esac
+	path=$(command -v "$tool") || skip "$tool is not installed here, so there is none to hide: install the Debian package $package"
+	path=$(readlink -f "$path")
+	[ "$(id -u)" -eq 0 ] || skip "hiding $tool takes a mount namespace, which needs root"
+	why=$(unshare --mount true 2>&1) || skip "hiding $tool takes a mount namespace, and unshare --mount failed: $why"
+	printf '#!/bin/sh\necho "the oldest CMake was run"\nexit 1\n' >"$scratch/oldest-cmake"
+	chmod +x "$scratch/oldest-cmake"
+	status=0
+	# shellcheck disable=SC2016 # the inner shell expands its own arguments
+	project_make unshare --mount --propagation private sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$path" \
+		"$make_program" "$target" OLDEST_CMAKE="$scratch/oldest-cmake" </dev/null >"$scratch/output" 2>&1 || status=$?
+	[ "$status" -ne 0 ] || fail "make $target went on without $tool"
+	grep -q "^not installed:.* $tool (install the Debian package $package)" "$scratch/output" ||
+		fail "make $target does not name $tool and its Debian package"
+	if grep -e 'Preset CMake variables' -e 'the oldest CMake was run' "$scratch/output"; then
+		fail "make $target ran on before it named $tool"
+	fi
 	exit 0
 	;;
 skipped-tests-named)
