@@ -1,57 +1,85 @@
-# Short names for the usual tasks; the CMake presets do the work.
+# Short names for the usual tasks; the CMake presets do the work.  make help
+# lists them, from the line that begins with two hashes above each target.
 .POSIX:
-.PHONY: all release run test release-test cross musl bench bench-build install uninstall package package-check \
-	sanitize clang lint memcheck oldest distro-flags newest-debian clean
+.PHONY: all help release run test release-test cross musl bench bench-build install uninstall package \
+	package-check sanitize clang lint memcheck oldest distro-flags newest-debian clean
+# No recipe is echoed, and no make, here or in CMake's builds, says which
+# folder it enters: what shows is what the tools say, errors included.
+.SILENT:
+MAKEFLAGS += --no-print-directory
 
 PREFIX = /usr/local
 # BUILD configures the preset named after it and builds it into its folder,
 # build/<preset>, on every processor it may use (nproc heeds a CPU affinity
 # mask, getconf does not); CHECK then runs its tests, with the test options
-# given here once for every preset.
+# given here once for every preset, and names last each test it skipped,
+# with the reason the test gave.
 # A CMake too old for the presets is refused first, with where a newer one
 # comes from.
 JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
 CMAKE_NEEDED = cmake/require_cmake.sh 3.22
 PRESET = $(CMAKE_NEEDED) && cmake --preset
 BUILD = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0"'
-CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && \
-	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error'
+CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && { status=0; \
+	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error \
+		--output-junit "$$(pwd)/build/$$0/Testing/results.xml" || status=$$?; \
+	.ci/skipped_tests.sh "build/$$0/Testing/results.xml"; exit $$status; }'
+# Stops before anything else where a tool is missing, naming each missing
+# one with its Debian package: $(NEED) TOOL=PACKAGE...
+NEED = sh -c '. .ci/common.sh && need_all "$$@"' need
+# A check that cannot run: skipped, saying why, or failed under CI=true.
+CANNOT = sh -c '. .ci/common.sh && skip "$$@"' skip
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
-SCRIPTS = .ci/run bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
+SCRIPTS = .ci/run .ci/*.sh bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
 # Each is built by its cross compiler and tested under its emulator.
 CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
 	aarch64-linux-clang windows
 # Debian's musl-tools, whose C library the musl build links.
 MUSL_COMPILER = musl-gcc
+# The build tree that make install installs, and whose record make
+# uninstall reads; INSTALL_BUILT, the target that builds it first.
+INSTALL_TREE = build/release
+INSTALL_BUILT = release
 
+## all: the same as make release
 all: release
 
+## help: lists these targets, one a line
+help:
+	sed -n 's/^## \([a-z-]*\): /\1	/p' Makefile | awk -F '	' '{ printf "make %-15s %s\n", $$1, $$2 }'
+
+## release: builds the optimised, static program into build/release
 release:
 	$(BUILD) release
 
+## run: builds the program and runs it: it prints a page, and a letter ends it
 run: release
 	./build/release/wordpage
 
+## test: builds the developer build and runs every test, naming each skipped one and why
 test:
 	$(CHECK) dev
 
-# Every test, run against the optimised, static program that is shipped.
+## release-test: every test, run against the optimised, static program that is shipped
 release-test:
 	$(CHECK) release-test
 
+## cross: each cross build, tested under its emulator (slow)
 cross:
 	for target in $(CROSS); do $(CHECK) "$$target" || exit 1; done
 
 # The static program on musl, tested by the program tests built for this
 # machine, which run against it as release-test runs them against release.
+## musl: the static program on musl, tested
 musl:
 	$(CHECK) musl
 
 # The static release build, the dynamic package build and, where musl is
 # installed, the static musl build, each beside a minimal program built and
 # linked the same way, and all beside a program with no C library.
+## bench: measures the programs, and fails where the page misses its gate
 bench: release
 	$(BUILD) package
 	cmake --build build/release --parallel --target bench_programs
@@ -60,20 +88,22 @@ bench: release
 		$(BUILD) musl && cmake --build build/musl --parallel --target run_programs && \
 		bench/report.sh build/release build/package build/musl; \
 	else \
-		echo "$(MUSL_COMPILER) is not installed: no musl build"; \
+		echo "$(MUSL_COMPILER) is not installed: no musl build (install the Debian package musl-tools)"; \
 		bench/report.sh build/release build/package; \
 	fi
 
-# The benchmarks' programs, built but not run.
+## bench-build: builds the benchmarks' programs, without running them
 bench-build: release
 	cmake --build build/release --parallel --target bench_programs
 
-install: release
-	DESTDIR="$(DESTDIR)" cmake --install build/release --strip --prefix "$(PREFIX)"
+## install: installs the program, its manual and its licence under PREFIX (/usr/local)
+install: $(INSTALL_BUILT)
+	DESTDIR="$(DESTDIR)" cmake --install "$(INSTALL_TREE)" --strip --prefix "$(PREFIX)"
 
-# Removes what the last make install put in place, as its record lists it.
+## uninstall: removes what the last make install put in place, as its record lists it
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DRECORD=build/release/install_record.txt -P cmake/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DRECORD="$(INSTALL_TREE)/install_record.txt" -DPREFIX="$(PREFIX)" \
+		-P cmake/uninstall.cmake
 
 # The Debian and RPM packages, the archives of the static builds for
 # Windows and for each Linux machine, and the source archive, with their
@@ -81,21 +111,25 @@ uninstall:
 # build, where there is one; aarch64-linux-clang builds aarch64-linux's
 # machine again, and is a test build only.
 PACKAGED = package $(CROSS:aarch64-linux-clang=)
+## package: the release's packages and archives, with their checksums, in build/release-files
 package:
 	$(CMAKE_NEEDED)
-	musl=musl; command -v $(MUSL_COMPILER) >/dev/null 2>&1 || \
-		{ musl=""; echo "$(MUSL_COMPILER) is not installed: no archive from the musl build"; }; \
+	musl=musl; command -v $(MUSL_COMPILER) >/dev/null 2>&1 || { musl=""; \
+		echo "skipped musl: $(MUSL_COMPILER) is not installed: install the Debian package musl-tools"; }; \
 	$(JOBS) packaging/release.sh build/release-files $(PACKAGED) $$musl
 
 # Checks the release that make package makes: built twice, it is the same;
 # the packages pass lintian and rpmlint, and hold what they should.
+## package-check: makes the release twice and checks every file of it (slow)
 package-check:
 	$(JOBS) packaging/check.sh
 
+## sanitize: every test under the address and undefined-behaviour sanitizers
 sanitize:
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		$(CHECK) asan
 
+## clang: every test, built by clang++
 clang:
 	$(CHECK) clang
 
@@ -103,7 +137,9 @@ clang:
 # cross build checks with its warnings as errors.  cppcheck cannot see test
 # parameters used inside the test macros, so it takes their members for
 # unused.
+## lint: the layout by clang-format, then clang-tidy, cppcheck and shellcheck
 lint:
+	$(NEED) clang-format=clang-format clang-tidy=clang-tidy cppcheck=cppcheck shellcheck=shellcheck
 	$(PRESET) dev
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/system_posix.cpp \
@@ -115,38 +151,46 @@ lint:
 	shellcheck $(SCRIPTS)
 
 # The second run checks the path of a failed write, which must end in status 1.
+## memcheck: the program under valgrind, whose every error and leak fails it
 memcheck:
-	$(PRESET) dev
-	cmake --build build/dev --parallel --target wordpage
-	$(VALGRIND) ./build/dev/wordpage </dev/null >/dev/null
-	status=0; $(VALGRIND) ./build/dev/wordpage </dev/null >/dev/full || status=$$?; test $$status -eq 1
+	if ! command -v valgrind >/dev/null 2>&1; then \
+		$(CANNOT) "make memcheck runs the program under valgrind: install the Debian package valgrind"; \
+	else \
+		$(PRESET) dev && cmake --build build/dev --parallel --target wordpage && \
+		$(VALGRIND) ./build/dev/wordpage </dev/null >/dev/null && \
+		{ status=0; $(VALGRIND) ./build/dev/wordpage </dev/null >/dev/full || status=$$?; \
+			test $$status -eq 1; }; \
+	fi
 
 # Every test with the oldest CMake and compiler supported, those of Ubuntu
 # 22.04: CMake 3.22 from OLDEST_CMAKE, a tool beside the project that
-# prints the folder of one, and g++-11.  The build runs in a clone of its
-# own, so that its caches stay apart.
+# unpacks one with xz and prints its folder, and g++-11.  The build runs in
+# a clone of its own, so that its caches stay apart.
 OLDEST_CMAKE = ../shared/tools/oldest-cmake
+## oldest: every test with the oldest CMake and compiler supported
 oldest:
-	@if [ ! -x "$(OLDEST_CMAKE)" ]; then \
-		echo "skipped: $(OLDEST_CMAKE), which provides CMake 3.22, is not beside the project"; \
-	elif ! command -v g++-11 >/dev/null 2>&1; then \
-		echo "g++-11 is not installed: install the Debian package g++-11"; exit 1; \
+	if [ ! -x "$(OLDEST_CMAKE)" ]; then \
+		$(CANNOT) "make oldest takes CMake 3.22 from $(OLDEST_CMAKE), which is not beside the project"; \
 	else \
+		$(NEED) g++-11=g++-11 git=git xz=xz-utils && \
 		bin=$$("$(OLDEST_CMAKE)") && tree=$$(mktemp -d) && git clone --quiet . "$$tree" && \
-		(cd "$$tree" && PATH="$$bin:$$PATH" CXX=g++-11 $(MAKE) test); \
-		status=$$?; rm -rf "$$tree"; exit $$status; \
+		{ (cd "$$tree" && PATH="$$bin:$$PATH" CXX=g++-11 $(MAKE) test); \
+		status=$$?; rm -rf "$$tree"; exit $$status; }; \
 	fi
 
 # Every test in builds configured as Debian's and Fedora's packages are, with
-# their flag sets (see tests/distro_flags.sh).
+# their flag sets (see .ci/distro_flags.sh).
+## distro-flags: every test, built with Debian's and Fedora's flags
 distro-flags:
-	$(JOBS) tests/distro_flags.sh
+	$(JOBS) .ci/distro_flags.sh
 
 # make run and make test in clean systems of Debian 13 and unstable, made
 # from this machine's archive, then make clang, make musl and make
-# distro-flags in unstable (see tests/newest_debian.sh).  As root.
+# distro-flags in unstable (see .ci/newest_debian.sh).  As root.
+## newest-debian: make run and make test in clean Debian 13 and unstable systems (slow, as root)
 newest-debian:
-	tests/newest_debian.sh
+	.ci/newest_debian.sh
 
+## clean: removes every build, and with it the record of the last install
 clean:
 	rm -rf build

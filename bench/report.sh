@@ -17,6 +17,8 @@ static=$1
 dynamic=$2
 musl=${3:-}
 here=$(dirname "$0")
+# shellcheck source=.ci/common.sh
+. "$here/../.ci/common.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -300,4 +302,7 @@ if [ -x "$static/bench/page_bench" ]; then
 fi
 echo
 echo "load at the end: $(uptime | sed 's/.*load average: //')"
-[ -z "$gate_failed" ] && [ -z "$rest_lost" ]
+{ [ -z "$gate_failed" ] && [ -z "$rest_lost" ]; } || exit 1
+# valgrind simulates the page that the gate counts: without it there is no gate.
+command -v valgrind >/dev/null 2>&1 ||
+	skip "the page's gate, which valgrind counts: valgrind is not installed: install the Debian package valgrind"

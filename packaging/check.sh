@@ -11,8 +11,12 @@
 # and without a tool the packages need, the build stops and names it.
 set -eu
 cd "$(dirname "$0")/.."
-started=$(date +%s)
-step() { printf '\n=== %s (at %ss)\n' "$*" $(($(date +%s) - started)); }
+# shellcheck source=.ci/common.sh
+. .ci/common.sh
+# Every tool the checks run, named with its Debian package before any runs.
+need_all git=git lintian=lintian rpmlint=rpmlint unzip=unzip cpio=cpio rpm2cpio=rpm rpmbuild=rpm \
+	hardening-check=devscripts dpkg-buildflags=dpkg-dev dpkg-deb=dpkg file=file \
+	i686-linux-gnu-g++=g++-i686-linux-gnu
 
 # Two clones in folders of different depths, built one after the other
 # under different umasks and time zones, must make the same files, byte for
@@ -28,6 +32,10 @@ trap 'rm -rf "$first" "$second" "$unpacked"' EXIT
 	cd "$second/in/another/folder/wordpage" && TZ=NPT-5:45 make package </dev/null)
 first_release=$first/wordpage/build/release-files
 second_release=$second/in/another/folder/wordpage/build/release-files
+# A release that make package made without some preset's tools is not
+# whole, and fails here, naming what it lacks.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$first/wordpage/build/package-trees/package/CMakeCache.txt")
+packaging/whole_release.sh "$first_release" "$version"
 (cd "$first_release" && ls) >"$unpacked/first"
 (cd "$second_release" && ls) >"$unpacked/second"
 if ! cmp -s "$unpacked/first" "$unpacked/second"; then
@@ -66,6 +74,7 @@ step "packages"
 make package </dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-trees/package/CMakeCache.txt)
 release=build/release-files
+packaging/whole_release.sh "$release" "$version"
 (cd "$release" && sha256sum --check SHA256SUMS)
 
 deb=$release/wordpage_${version}_$(dpkg --print-architecture).deb
@@ -83,7 +92,7 @@ case $depends in
 libc6*) ;;
 *) echo "the package does not depend on the C library: $depends"; exit 1 ;;
 esac
-blanks=$("$unpacked/deb/usr/bin/wordpage" </dev/null | tr -cd ' ' | wc -c)
+blanks=$(page_blanks "$unpacked/page" "$unpacked/deb/usr/bin/wordpage")
 test "$blanks" -eq 500
 echo "$deb passes lintian, unpacks and prints a page"
 
@@ -145,7 +154,7 @@ top=wordpage-${version}-linux-x86_64
 tar -xzf "$release/$top.tar.gz" -C "$unpacked"
 file "$unpacked/$top/bin/wordpage" | grep -q 'statically linked' ||
 	{ echo "the program in $top.tar.gz is not static"; exit 1; }
-blanks=$("$unpacked/$top/bin/wordpage" </dev/null | tr -cd ' ' | wc -c)
+blanks=$(page_blanks "$unpacked/page" "$unpacked/$top/bin/wordpage")
 test "$blanks" -eq 500
 echo "$top.tar.gz holds a static program that prints a page"
 
@@ -202,14 +211,16 @@ for said in 'Stack protected: yes=^| [^|]* | yes |' \
 done
 echo "the release's tables list its $(grep -c '^| `' "$release/release-files.md") files and the hardening of its $(grep -c '^| `' "$release/hardening.md") programs"
 
-# The source archive holds the tracked files and the RPM build recipe made
-# from them under one folder.  rpmbuild -ta builds the source and binary
-# RPM packages from it, every test run in %check, with the archive's recipe,
-# which rpmlint finds fault with only where packaging/README.md explains.
+# The source archive holds the tracked files, the RPM build recipe made
+# from them and the list of its files that it carries, under one folder.
+# rpmbuild -ta builds the source and binary RPM packages from it, every
+# test run in %check, with the archive's recipe, which rpmlint finds fault
+# with only where packaging/README.md explains.
 step "the source archive builds the RPM packages by rpmbuild -ta"
 source=$release/wordpage-$version.tar.gz
 tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
-{ git ls-files && echo packaging/wordpage.spec; } | sed "s,^,wordpage-$version/," | LC_ALL=C sort >"$unpacked/tracked"
+{ git ls-files; echo packaging/wordpage.spec; echo .source-files; } | sed "s,^,wordpage-$version/," |
+	LC_ALL=C sort >"$unpacked/tracked"
 tar -tzf "$source" | LC_ALL=C sort | diff "$unpacked/tracked" - ||
 	{ echo "$source does not hold the tracked files and the RPM build recipe"; exit 1; }
 # Debian's rpm database knows none of the build's dependencies.
@@ -274,12 +285,12 @@ if unshare --mount true 2>/dev/null; then
 			echo "CPack made the packages without $tool"; exit 1
 		fi
 		# CMake wraps the message's lines.
-		tr -s ' \n' '  ' <"$unpacked/cpack" | grep -q "install the Debian package ${needed#*=}" ||
+		joined "$unpacked/cpack" | grep -q "install the Debian package ${needed#*=}" ||
 			{ cat "$unpacked/cpack"; exit 1; }
 		echo "without $tool, CPack stops and names ${needed#*=}"
 	done
 else
-	echo "skipped: hiding a tool needs a mount namespace, which needs root"
+	skip_step "hiding a tool takes a mount namespace, and unshare --mount failed: $(unshare --mount true 2>&1)"
 fi
 
 # A package needs no emulator, no wine and no test program: with them
@@ -304,6 +315,40 @@ if unshare --mount true 2>/dev/null; then
 	[ -z "$tests" ] || { echo "the package trees built test programs: $tests"; exit 1; }
 	echo "without$hidden, the i686 and Windows archives are made, and no test program"
 else
-	echo "skipped: hiding the emulators needs a mount namespace, which needs root"
+	skip_step "hiding the emulators takes a mount namespace, and unshare --mount failed: $(unshare --mount true 2>&1)"
+fi
+# Without a cross compiler, make package makes what it can, names the
+# Debian package of the compiler it lacks, sums what it made and passes;
+# the release it makes is not whole.  The compiler is hidden in a mount
+# namespace, and the package preset's tree is this one's.
+step "packages without a cross compiler"
+if why=$(unshare --mount true 2>&1); then
+	compiler=$(readlink -f "$(command -v i686-linux-gnu-g++)")
+	mkdir "$unpacked/partial-trees"
+	ln -s "$(pwd)/build/package-trees/package" "$unpacked/partial-trees/package"
+	# shellcheck disable=SC2016 # the inner shell expands its own arguments
+	WORDPAGE_PACKAGE_TREES=$unpacked/partial-trees unshare --mount --propagation private sh -c \
+		'mount --bind /dev/null "$0" && packaging/release.sh "$1" package i686-linux' \
+		"$compiler" "$unpacked/partial" >"$unpacked/partial.log" 2>&1 ||
+		fail_log=$unpacked/partial.log fail "make package failed without the i686 cross compiler"
+	fail_log=$unpacked/partial.log
+	grep -q '^skipped i686-linux: .*install the Debian package g++-i686-linux-gnu$' "$unpacked/partial.log" ||
+		fail "the release does not name the package of the i686 cross compiler"
+	for made in "$unpacked/partial"/*; do
+		[ "${made##*/}" = SHA256SUMS ] || echo "${made##*/}"
+	done >"$unpacked/partial-made"
+	(cd "$unpacked/partial" && sed 's/^[0-9a-f]*  //' SHA256SUMS) | diff "$unpacked/partial-made" - ||
+		fail "SHA256SUMS does not list what was made"
+	for name in "wordpage_${version}_$(dpkg --print-architecture).deb" "wordpage-$version.tar.gz"; do
+		[ -f "$unpacked/partial/$name" ] || fail "the release without the i686 cross compiler lacks $name"
+	done
+	packaging/whole_release.sh "$unpacked/partial" "$version" >"$unpacked/partial-whole" 2>&1 &&
+		fail "a release without the i686 archive passed as whole"
+	grep -q "lacks.* wordpage-$version-linux-i686.tar.gz" "$unpacked/partial-whole" ||
+		fail_log=$unpacked/partial-whole fail "the check does not name the i686 archive"
+	fail_log=""
+	echo "without i686-linux-gnu-g++, make package makes the rest and names g++-i686-linux-gnu"
+else
+	skip_step "hiding the cross compiler takes a mount namespace, and unshare --mount failed: $why"
 fi
 step "all package checks passed"

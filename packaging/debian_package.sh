@@ -17,14 +17,10 @@ archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 suite=${2:-trixie}
 cd "$(dirname "$0")/.."
 
-skip() {
-	echo "skipped: $*"
-	[ "${CI:-}" != true ] || { echo "CI=true: a skipped check fails"; exit 1; }
-	exit 0
-}
+# shellcheck source=.ci/common.sh
+. .ci/common.sh
 [ "$(id -u)" -eq 0 ] || skip "the Debian system is made and entered as root"
-command -v mmdebstrap >/dev/null 2>&1 ||
-	{ echo "mmdebstrap is not installed: install the Debian package mmdebstrap"; exit 1; }
+need mmdebstrap mmdebstrap
 
 top=$(tar -tzf "$archive" | head -n 1)
 top=${top%%/*}
@@ -37,35 +33,13 @@ packages=$(tar -xzOf "$archive" "$top/packaging/debian/control" |
 	tr ',' '\n' | sed 's/[[(<].*//; s/ //g; s/^debhelper-compat$/debhelper/' | grep . | sort -u | paste -sd, -)
 packages=build-essential,lintian,$packages
 
-# The archives this machine's apt reads, in either format, less the
-# security archive, which holds no release of its own.
-mirrors() {
-	if [ -n "${WORDPAGE_DEBIAN_MIRROR:-}" ]; then
-		printf '%s\n' "$WORDPAGE_DEBIAN_MIRROR"
-		return
-	fi
-	{
-		cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-			awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) { print $i; break } }'
-		cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-			awk 'tolower($1) == "uris:" { for (i = 2; i <= NF; i++) print $i }'
-	} | grep -v -e '-security' -e '^cdrom:' | awk '!seen[$0]++'
-}
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 systems=${WORDPAGE_DEBIAN_SYSTEMS:-build/debian-systems}
 system=$systems/$suite-$(printf '%s\n' "$packages" | cksum | cut -d' ' -f1).tar
 if [ ! -f "$system" ]; then
-	mirror=""
-	for candidate in $(mirrors); do
-		if /usr/lib/apt/apt-helper download-file "${candidate%/}/dists/$suite/InRelease" \
-			"$work/InRelease" >>"$work/why" 2>&1; then
-			mirror=$candidate
-			break
-		fi
-	done
-	[ -n "$mirror" ] || skip "no archive that this machine's apt reads serves Debian $suite: $(grep '^E: ' "$work/why")"
+	mirror=$(reachable_mirror "$suite" "$work/why") ||
+		skip "no archive that this machine's apt reads serves Debian $suite: $(cat "$work/why")"
 	echo "a clean Debian $suite with $packages, from $mirror"
 	mkdir -p "$systems"
 	# A frozen snapshot's release files are past their date of validity.

@@ -5,6 +5,12 @@
 # the program holds, from its ELF headers, dynamic section and notes, or
 # its PE header, and from the undefined symbols of its objects.
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
+need_all nm=binutils readelf=binutils objdump=binutils file=file
+# Each tool's output is taken whole before it is searched, so that a tool
+# that fails stops the script rather than reading as a "no".
+has() { printf '%s\n' "$1" | grep -q "$2"; }
 # shellcheck disable=SC2016 # the backquotes are markdown's
 echo '| files | stack protector | `_FORTIFY_SOURCE` | stack-clash protection | RELRO segment | `BIND_NOW` | PIE | CET / BTI marks |'
 echo '|---|---|---|---|---|---|---|---|'
@@ -19,8 +25,9 @@ for tree; do
 	protector=no
 	checked=""
 	for object in $objects; do
-		if nm -u "$object" | grep -q '__stack_chk_fail'; then protector=yes; fi
-		checked="$checked $(nm -u "$object" | awk '$2 ~ /^__.*_chk$/ && $2 !~ /^__stack_chk/ { print $2 }')"
+		undefined=$(nm -u "$object")
+		if has "$undefined" '__stack_chk_fail'; then protector=yes; fi
+		checked="$checked $(printf '%s\n' "$undefined" | awk '$2 ~ /^__.*_chk$/ && $2 !~ /^__stack_chk/ { print $2 }')"
 	done
 	# The level asks the C library for its checked calls where the compiler
 	# cannot prove a call safe; musl has none, so its programs call none.
@@ -33,25 +40,31 @@ for tree; do
 	fi
 	clash=no
 	grep -q -- '-fstack-clash-protection' "$commands" && clash=yes
-	if file -b "$program" | grep -q '^PE'; then
+	kind=$(file -b "$program")
+	if has "$kind" '^PE'; then
 		clash="— (Windows probes large frames itself)"
 		aslr=no
-		objdump -p "$program" | grep -q 'DYNAMIC_BASE' && aslr="yes (DYNAMIC_BASE)"
+		pe=$(objdump -p "$program")
+		has "$pe" 'DYNAMIC_BASE' && aslr="yes (DYNAMIC_BASE)"
 		nx=no
-		objdump -p "$program" | grep -q 'NX_COMPAT' && nx=yes
+		has "$pe" 'NX_COMPAT' && nx=yes
 		echo "| $names | $protector | $fortify | $clash | — (PE) | — (PE) | $aslr | NX: $nx |"
 		continue
 	fi
 	relro=no
-	readelf -lW "$program" | grep -q 'GNU_RELRO' && relro=yes
-	if readelf -dW "$program" | grep -q 'There is no dynamic section'; then
+	segments=$(readelf -lW "$program")
+	dynamic=$(readelf -dW "$program")
+	header=$(readelf -hW "$program")
+	notes=$(readelf -nW "$program")
+	has "$segments" 'GNU_RELRO' && relro=yes
+	if has "$dynamic" 'There is no dynamic section'; then
 		now="— (static, nothing to bind)"
 	else
 		now=no
-		readelf -dW "$program" | grep -q 'BIND_NOW\|Flags:.* NOW' && now=yes
+		has "$dynamic" 'BIND_NOW\|Flags:.* NOW' && now=yes
 	fi
 	pie=no
-	readelf -hW "$program" | grep -q 'Type: *DYN' && pie=yes
-	marks=$(readelf -nW "$program" | sed -n 's/^ *Properties: *\(x86\|AArch64\) feature: *//p' | paste -sd' ' -)
+	has "$header" 'Type: *DYN' && pie=yes
+	marks=$(printf '%s\n' "$notes" | sed -n 's/^ *Properties: *\(x86\|AArch64\) feature: *//p' | paste -sd' ' -)
 	echo "| $names | $protector | $fortify | $clash | $relro | $now | $pie | ${marks:-none} |"
 done

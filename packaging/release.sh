@@ -6,12 +6,15 @@
 # Each preset builds its program alone, without tests, in a tree of its
 # own, build/package-trees/PRESET (or PRESET under WORDPAGE_PACKAGE_TREES),
 # beside the tested build/PRESET.  A preset
-# the project does not have, or whose compiler is not installed, is skipped,
-# saying so.  Each step's output goes to a log beside its tree, and is shown
+# the project does not have, or whose compiler or other tool is not
+# installed, is skipped, naming the Debian package that builds it, and the
+# release holds what the other presets made.  Each step's output goes to a log beside its tree, and is shown
 # where the step fails.  The release is made in a new folder, which takes
 # the place of FOLDER only once every file is made: a release that fails
 # leaves the last one as it was.
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
 folder=$1
 shift
 
@@ -31,6 +34,7 @@ if [ "$(id -u)" -ne 0 ]; then
 		as_root=fakeroot
 	else
 		echo "fakeroot is not installed: the archives carry the user and group $(id -un):$(id -gn)"
+		echo "(install the Debian package fakeroot for root's)"
 	fi
 fi
 
@@ -46,11 +50,7 @@ installed() {
 quietly() {
 	log=$1
 	shift
-	if ! "$@" >"$log" 2>&1; then
-		cat "$log"
-		echo "failed: $*; its output is above, and in $log"
-		exit 1
-	fi
+	"$@" >"$log" 2>&1 || fail_log=$log fail "failed: $*; its output follows, and is in $log"
 }
 
 # The size of a file, in bytes, as wc counts them on every system.
@@ -65,43 +65,51 @@ source_made=""
 made_trees=""
 : >"$new.files"
 trap 'rm -rf "$new" "$new.files"' EXIT
+skipped=""
+# Skips the preset named first, saying why.
+skip_preset() {
+	echo "skipped $1: $2"
+	skipped="$skipped
+  $1: $2"
+}
 
 for preset; do
 	if ! printf '%s\n' "$presets" | grep -q "^ *\"$preset\" "; then
-		echo "skipped $preset: there is no such preset"
+		skip_preset "$preset" "there is no such preset"
 		continue
 	fi
 	build=$trees/$preset
-	# A compiler that is missing stops the configure step, which names it;
-	# one that has gone since an earlier configure is named in its cache.
+	# A tool that is missing stops the configure step, which names its
+	# Debian package; a compiler that has gone since an earlier configure
+	# is in its cache, which is then made afresh, so that it is named too.
 	compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 	if [ -n "$compiler" ] && ! installed "$compiler"; then
-		echo "skipped $preset: its compiler $compiler is not installed"
-		continue
+		rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 	fi
 	mkdir -p "$build"
 	if ! cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF -DWORDPAGE_BENCH=OFF \
 		>"$build/configure.log" 2>&1; then
+		missing=$(joined "$build/configure.log" |
+			sed -n 's/.* \([^ ]* is not installed: install the Debian package [^ ,]*[^ ,.]\).*/\1/p')
+		if [ -n "$missing" ]; then
+			skip_preset "$preset" "$missing"
+			continue
+		fi
 		compiler=$(awk '/The CMAKE_[A-Z]*_COMPILER:$/ { getline; getline; sub(/^ */, ""); print; exit }' \
 			"$build/configure.log")
 		if grep -q 'was not found in the PATH\|is not a full path to an existing compiler' \
 			"$build/configure.log"; then
-			echo "skipped $preset: its compiler $compiler is not installed"
+			skip_preset "$preset" "its compiler $compiler is not installed"
 			continue
 		fi
-		cat "$build/configure.log"
-		echo "failed: the configure of $preset; its output is above, and in $build/configure.log"
-		exit 1
+		fail_log=$build/configure.log fail "failed: the configure of $preset; its output follows, and is in $build/configure.log"
 	fi
 	quietly "$build/build.log" cmake --build "$build"
 	rm -f "$build"/package-files-*.txt
 	quietly "$build/package.log" ${as_root:+"$as_root"} cmake --build "$build" --target package
 	for list in "$build"/package-files-*.txt; do
 		while IFS= read -r name; do
-			if [ -e "$new/$name" ]; then
-				echo "failed: $preset makes $name, which an earlier preset made"
-				exit 1
-			fi
+			[ ! -e "$new/$name" ] || fail "failed: $preset makes $name, which an earlier preset made"
 			cp "$build/$name" "$new/$name"
 			echo "$preset $name $(size "$new/$name") bytes"
 			echo "| \`$name\` | $(size "$new/$name") | \`$preset\` |" >>"$new.files"
@@ -126,10 +134,7 @@ set --
 for name in *; do
 	[ -s "$name" ] && set -- "$@" "$name"
 done
-if [ "$#" -eq 0 ]; then
-	echo "no preset made a package"
-	exit 1
-fi
+[ "$#" -gt 0 ] || fail "no preset made a package; skipped:$skipped"
 cmake -E sha256sum "$@" >SHA256SUMS
 sha256sum --check --quiet SHA256SUMS
 cd - >/dev/null
@@ -150,3 +155,6 @@ fi
 mv "$new" "$folder"
 rm -rf "$folder.old"
 echo "$folder: $# files and SHA256SUMS"
+if [ -n "$skipped" ]; then
+	echo "The release lacks the files of the presets skipped:$skipped"
+fi

@@ -6,6 +6,8 @@
 # Usage: cmake_version_test.sh CASE SOURCE_DIR MAKE
 #   CASE: refuses-3.18.4, refuses-3.21.7, accepts-3.22.0, accepts-4.0.1 or refuses-none
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
 case_name=$1
 source_dir=$2
 make_program=$3
@@ -34,7 +36,7 @@ status=0
 env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL PATH="$path" "$make_program" -C "$source_dir" --no-print-directory test \
 	>"$scratch/output" 2>&1 || status=$?
 touch "$scratch/calls"
-fail() { echo "$*"; cat "$scratch/output"; exit 1; }
+fail_log=$scratch/output
 case $case_name in
 accepts-*)
 	grep -q -- '^--preset dev$' "$scratch/calls" || fail "CMake $version was not given the preset"
@@ -49,7 +51,7 @@ refuses-*)
 		fail "CMake $version was asked more than its version"
 	fi
 	# The message's lines are joined, so that a phrase may span two.
-	message=$(tr -s ' \n' '  ' <"$scratch/output")
+	message=$(joined "$scratch/output")
 	for phrase in "this is CMake $version" "needs CMake 3.22 or later" backports "Kitware's APT archive" \
 		"pip install cmake"; do
 		case $message in

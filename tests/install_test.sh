@@ -5,6 +5,8 @@
 # Usage: install_test.sh CMAKE BUILD NM PROGRAM MANUAL [EMULATOR...], where
 # PROGRAM and MANUAL are the installed files' paths under the prefix.
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
 cmake=$1
 build=$2
 nm=$3
@@ -13,8 +15,6 @@ manual_path=$5
 shift 5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-
-fail() { echo "$*"; exit 1; }
 
 "$cmake" --install "$build" --strip --prefix "$scratch/prefix" >/dev/null
 program=$scratch/prefix/$name
@@ -29,7 +29,7 @@ if "$nm" "$program" 2>/dev/null | grep -q .; then
 	fail "the installed program is not stripped"
 fi
 
-blanks=$("$@" "$program" </dev/null | tr -cd ' ' | wc -c)
+blanks=$(page_blanks "$scratch/page" "$@" "$program")
 [ "$blanks" -eq 500 ] || fail "installed program printed $blanks blanks"
 
 DESTDIR=$scratch/stage "$cmake" --install "$build" --prefix /opt/wordpage >/dev/null

@@ -5,6 +5,9 @@
 # checker named finds nothing to warn of.  An empty checker path means it is not
 # installed, and the check is skipped.
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
+skip_status=77
 check=$1
 manual=$2
 tool=${3-}
@@ -39,10 +42,8 @@ groff) set -- -man -ww -z "$manual" ;;
 mandoc) set -- -Tlint -Wall "$manual" ;;
 *) echo "unknown check $check"; exit 2 ;;
 esac
-if [ -z "$tool" ]; then
-	echo "$check is not installed"
-	exit 77
-fi
+case $check in groff) package=groff-base ;; *) package=$check ;; esac
+[ -n "$tool" ] || skip "$check is not installed: install the Debian package $package"
 warnings=$("$tool" "$@" 2>&1) || true
 if [ -n "$warnings" ]; then
 	printf '%s\n' "$warnings"

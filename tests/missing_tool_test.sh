@@ -6,16 +6,19 @@
 # Usage: missing_tool_test.sh CASE CMAKE SOURCE_DIR LIBRARY_ARCHITECTURE
 #   CASE: cross-compiler, clang, emulator, wine, musl, googletest, googletest-not-needed
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
+skip_status=77
 case_name=$1
 cmake=$2
 source_dir=$3
 architecture=$4
 toolchains=$source_dir/cmake/toolchains
-skip() { echo "skipped: $*"; exit 77; }
-if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
-	skip "hiding a tool needs a mount namespace, which needs root"
+command -v mount >/dev/null 2>&1 || skip "mount, which hides the tool, is not installed: install the Debian package mount"
+if [ "$(id -u)" -ne 0 ]; then
+	skip "hiding a tool takes a mount namespace, which needs root"
 fi
-command -v mount >/dev/null 2>&1 || skip "mount is not installed: install the Debian package mount"
+why=$(unshare --mount true 2>&1) || skip "hiding a tool takes a mount namespace, and unshare --mount failed: $why"
 
 # What is hidden, the configure's settings, and the package it must name, if
 # it must fail.
@@ -75,14 +78,14 @@ status=0
 unshare --mount --propagation private sh -c "$mounts \"\$@\"" sh \
 	"$cmake" -S "$source_dir" -B "$scratch/build" -DBUILD_TESTING="$testing" "$@" \
 	>"$scratch/output" 2>&1 || status=$?
-fail() { echo "$*"; cat "$scratch/output"; exit 1; }
+fail_log=$scratch/output
 if [ -z "$package" ]; then
 	[ "$status" -eq 0 ] || fail "the configure failed without what it should not need"
 	exit 0
 fi
 [ "$status" -ne 0 ] || fail "the configure went on without $hidden"
 # CMake wraps the message's lines.
-tr -s ' \n' '  ' <"$scratch/output" | grep -q "install the Debian package $package" ||
+joined "$scratch/output" | grep -q "install the Debian package $package" ||
 	fail "the configure does not name the Debian package $package"
 errors=$(grep -c '^CMake Error' "$scratch/output" || true)
 [ "$errors" -eq 1 ] || fail "the configure gives $errors errors, not the one"

@@ -6,6 +6,8 @@
 # Usage: old_compiler_test.sh CASE CMAKE SOURCE_DIR GXX
 #   CASE: refuses-gcc-10 or accepts-gcc-11
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
 case_name=$1
 cmake=$2
 source_dir=$3
@@ -21,7 +23,7 @@ chmod +x "$scratch/g++-$major"
 status=0
 env -u CXX -u CXXFLAGS "$cmake" -S "$source_dir" -B "$scratch/build" -DCMAKE_CXX_COMPILER="$scratch/g++-$major" \
 	-DBUILD_TESTING=OFF >"$scratch/output" 2>&1 || status=$?
-fail() { echo "$*"; cat "$scratch/output"; exit 1; }
+fail_log=$scratch/output
 grep -q "The CXX compiler identification is GNU $major\." "$scratch/output" ||
 	fail "the stand-in does not pass for GCC $major"
 case $case_name in
@@ -30,7 +32,7 @@ accepts-*)
 	;;
 refuses-*)
 	[ "$status" -ne 0 ] || fail "the configure went on with GCC $major"
-	message=$(tr -s ' \n' '  ' <"$scratch/output")
+	message=$(joined "$scratch/output")
 	for phrase in "needs a C++20 compiler, GCC 11 or Clang 14 or later" "is GNU $major."; do
 		case $message in
 		*"$phrase"*) ;;

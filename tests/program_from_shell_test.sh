@@ -5,6 +5,9 @@
 # Usage: program_from_shell_test.sh CHECK PROGRAM PRINT_PAGE [EMULATOR ...]
 # A check that cannot run on this system exits with 77, as skipped.
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
+skip_status=77
 check=$1
 program=$2
 print_page=$3
@@ -17,7 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "$*"; exit 1; }
 wordpage() { "$@" "$program"; }
 # The whole page is 500 blanks, and nothing after them.
 blanks() { tr -cd ' ' <"$1" | wc -c | tr -d ' '; }
@@ -30,7 +32,8 @@ page-of-the-second)
 	after=$(date +%s)
 	second=$before
 	while [ "$second" -le "$after" ]; do
-		"$@" "$print_page" "$second" | tr -d '\n\r' >"$scratch/expected"
+		"$@" "$print_page" "$second" >"$scratch/printed" || fail "print_page $second failed"
+		tr -d '\n\r' <"$scratch/printed" >"$scratch/expected"
 		cmp -s "$scratch/out" "$scratch/expected" && exit 0
 		second=$((second + 1))
 	done
@@ -66,10 +69,7 @@ rest-of-input)
 	;;
 write-error | vanished-reader | broken-pipe-signal)
 	if [ "$check" = write-error ]; then
-		if [ ! -c /dev/full ]; then
-			echo "this system has no /dev/full"
-			exit 77
-		fi
+		[ -c /dev/full ] || skip "this system has no /dev/full, which fails every write"
 		exec 5>/dev/full
 	else
 		# A pipe whose only reader has gone: opened for both, then the

@@ -1,26 +1,55 @@
 #!/bin/sh
-# An install into a staging folder and the uninstall after it leave the
+# make install into a staging folder and make uninstall after it leave the
 # folder as it was: every file and every directory that the install made
 # is gone, and whatever else was there, or came there since, stays.  An
-# uninstall under another DESTDIR, or none, removes nothing, anywhere.
-# Usage: uninstall_test.sh CASE CMAKE BUILD UNINSTALL_SCRIPT
+# uninstall under another DESTDIR, or none, removes nothing, anywhere.  An
+# uninstall that cannot remove a file fails, naming it, its reason and who
+# should run it, and its record keeps every file still there; one without
+# a record says so, and names what a default install puts in place.  make
+# echoes no recipe and names no folder it enters.
+# Usage: uninstall_test.sh CASE MAKE SOURCE BUILD
 set -eu
+# shellcheck source=.ci/common.sh
+. "$(dirname "$0")/../.ci/common.sh"
+skip_status=77
 case=$1
-cmake=$2
-build=$3
-uninstall=$4
+make_program=$2
+source=$3
+build=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 stage=$scratch/stage
 expected=$scratch/expected
 mkdir "$stage"
 
-fail() { echo "$*"; exit 1; }
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
+# The project's make, on the build tree under test, as a user runs it in
+# the source folder; the make running the tests hands on nothing of its own.
+# make_folder and install_tree are the source folder and the build tree,
+# but where another user must read them.
+make_folder=$source
+install_tree=$build
+project_make() {
+	(cd "$make_folder" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+		"$make_program" INSTALL_BUILT= INSTALL_TREE="$install_tree" PREFIX=/usr/local "$@")
+}
+# Runs make uninstall under DESTDIR, its output in the file named, where
+# neither a recipe nor a folder entered may show.
+uninstall() {
+	uninstall_status=0
+	DESTDIR=$1 project_make uninstall >"$2" 2>&1 || uninstall_status=$?
+	if grep -e 'cmake -D' -e 'Entering directory' "$2"; then
+		fail "make echoed its recipe or the folder it entered"
+	fi
+	return "$uninstall_status"
+}
 install() {
-	DESTDIR=$stage "$cmake" --install "$build" --prefix /usr/local >/dev/null
+	DESTDIR=$stage project_make install >"$scratch/installed" 2>&1 || fail_log=$scratch/installed fail "make install failed"
 	[ -f "$stage/usr/local/share/doc/wordpage/LICENSE" ] || fail "the install put no licence in place"
 }
+record=$build/install_record.txt
+# The files of an install, as its record names them, one a line.
+recorded_files() { sed -n 's/^file=//p' "$record" | LC_ALL=C sort; }
 # What else comes into the folder while the program is installed.
 meanwhile() { :; }
 
@@ -55,17 +84,100 @@ no-destdir)
 	# scratch one in a mount namespace of the test's own.
 	if [ "${WORDPAGE_IN_NAMESPACE:-}" != yes ]; then
 		command -v mount >/dev/null 2>&1 ||
-			{ echo "skipped: mount, which gives the test a scratch /usr/local, is not installed"; exit 77; }
-		unshare --mount --propagation private true 2>/dev/null ||
-			{ echo "skipped: a mount namespace, which needs root, hides the system's /usr/local"; exit 77; }
+			skip "mount, which gives the test a scratch /usr/local, is not installed: install the Debian package mount"
+		why=$(unshare --mount --propagation private true 2>&1) ||
+			skip "a mount namespace hides the system's /usr/local, and unshare --mount failed: $why"
 		WORDPAGE_IN_NAMESPACE=yes exec unshare --mount --propagation private "$0" "$@"
 	fi
 	mount -t tmpfs wordpage-test /usr/local
 	mkdir -p /usr/local/bin /usr/local/share/man
 	uninstall_destdir=""
 	;;
+read-only | other-user | no-record)
+	# Handled below.
+	;;
 *) fail "no such case: $case" ;;
 esac
+
+if [ "$case" = no-record ]; then
+	# The files the message names are those a default install puts in place.
+	install
+	recorded_files | sed "s,^,$stage," >"$scratch/installed-files"
+	(cd "$source" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL DESTDIR="$stage" \
+		"$make_program" INSTALL_TREE="$scratch/no-build" PREFIX=/usr/local uninstall) >"$scratch/said" 2>&1 &&
+		fail_log=$scratch/said fail "make uninstall without a record succeeded"
+	fail_log=$scratch/said
+	joined "$scratch/said" | grep -q "$scratch/no-build/install_record.txt does not exist" ||
+		fail "the uninstall does not say that the record is missing"
+	joined "$scratch/said" | grep -q "make clean removes the record" || fail "the uninstall does not name make clean"
+	while IFS= read -r file; do
+		grep -q "^ *$file\$" "$scratch/said" || fail "the uninstall does not name $file"
+	done <"$scratch/installed-files"
+	[ "$(grep -c "^ *$stage/" "$scratch/said")" -eq "$(wc -l <"$scratch/installed-files")" ] ||
+		fail "the uninstall names other files than the install puts in place"
+	uninstall "$stage" "$scratch/said" || fail "the uninstall after the install failed"
+	exit 0
+fi
+
+if [ "$case" = read-only ] || [ "$case" = other-user ]; then
+	# The files cannot be removed where their folder is read-only, nor by a
+	# user who did not install them.
+	if [ "$case" = read-only ]; then
+		why=$(unshare --mount --propagation private true 2>&1) ||
+			skip "a read-only mount in a mount namespace stands for a folder the user cannot write, and unshare --mount failed: $why"
+		reason="Read-only file system"
+		# shellcheck disable=SC2016 # the inner shell expands its own arguments
+		set -- unshare --mount --propagation private sh -c '
+			mount --bind "$0/usr/local" "$0/usr/local" && mount -o remount,ro,bind "$0/usr/local" &&
+			exec "$@"' "$stage"
+	else
+		[ "$(id -u)" -eq 0 ] || skip "another user's uninstall is run by root through setpriv, and this is $(id -un)"
+		command -v setpriv >/dev/null 2>&1 ||
+			skip "setpriv, which runs the uninstall as another user, is not installed: install the Debian package util-linux"
+		reason="Permission denied"
+		set -- setpriv --reuid=65534 --regid=65534 --clear-groups
+	fi
+	cp -R "$stage" "$expected"
+	install
+	if [ "$case" = other-user ]; then
+		# The other user owns a build tree of the install's record, as the
+		# owner of a tree that root installed from does, and reads the
+		# Makefile and the uninstall script, copied where it may; the install
+		# is root's.
+		chmod 755 "$scratch"
+		mkdir -p "$scratch/source/cmake" "$scratch/tree"
+		cp "$source/Makefile" "$scratch/source/"
+		cp "$source/cmake/uninstall.cmake" "$scratch/source/cmake/"
+		cp "$record" "$scratch/tree/"
+		chown -R 65534:65534 "$scratch/tree"
+		make_folder=$scratch/source
+		install_tree=$scratch/tree
+		record=$install_tree/install_record.txt
+	fi
+	recorded_files >"$scratch/files-before"
+	status=0
+	DESTDIR=$stage "$@" env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$make_program" -C "$make_folder" \
+		--no-print-directory INSTALL_TREE="$install_tree" uninstall >"$scratch/said" 2>&1 || status=$?
+	fail_log=$scratch/said
+	[ "$status" -ne 0 ] || fail "the uninstall that removed nothing succeeded"
+	while IFS= read -r file; do
+		[ -e "$stage$file" ] || fail "$stage$file is gone from a read-only folder"
+		grep -q "^ *$stage$file: $reason\$" "$scratch/said" ||
+			fail "the uninstall does not name $stage$file and why it stays"
+	done <"$scratch/files-before"
+	grep -q -e 'Removed: ' "$scratch/said" && fail "the uninstall says it removed what it did not"
+	joined "$scratch/said" | grep -q "Run the uninstall as the user who installed them" ||
+		fail "the uninstall does not say who should run it"
+	[ -f "$record" ] || fail "the uninstall lost its record"
+	recorded_files | cmp -s - "$scratch/files-before" || fail "the record lost files that are still installed"
+	# The right user's uninstall, which this one now is, removes them all.
+	uninstall "$stage" "$scratch/said" || fail "the second uninstall failed"
+	fail_log=""
+	tree "$expected" >"$scratch/expected.txt"
+	tree "$stage" >"$scratch/left.txt"
+	cmp -s "$scratch/expected.txt" "$scratch/left.txt" || fail "the second uninstall left files"
+	exit 0
+fi
 
 cp -R "$stage" "$expected"
 meanwhile "$expected"
@@ -75,7 +187,7 @@ while [ "$installs" -gt 0 ]; do
 done
 meanwhile "$stage"
 if [ "$uninstall_destdir" = "$stage" ]; then
-	DESTDIR=$stage "$cmake" -DRECORD="$build/install_record.txt" -P "$uninstall" >/dev/null
+	uninstall "$stage" "$scratch/said" || fail_log=$scratch/said fail "make uninstall failed"
 else
 	# Neither the stage nor the folder the uninstall is pointed at changes,
 	# and the uninstall names the DESTDIR to give.
@@ -83,11 +195,10 @@ else
 	cp -R "$stage" "$expected"
 	other=${uninstall_destdir}/usr/local
 	tree "$other" >"$scratch/other-before.txt"
-	if DESTDIR=$uninstall_destdir "$cmake" -DRECORD="$build/install_record.txt" -P "$uninstall" \
-		>"$scratch/said" 2>&1; then
+	if uninstall "$uninstall_destdir" "$scratch/said"; then
 		fail "the uninstall under DESTDIR '$uninstall_destdir' succeeded"
 	fi
-	tr -s ' \n' '  ' <"$scratch/said" | grep -q "Give DESTDIR='$stage'" ||
+	joined "$scratch/said" | grep -q "Give DESTDIR='$stage'" ||
 		{ cat "$scratch/said"; fail "the uninstall did not name the DESTDIR to give"; }
 	tree "$other" >"$scratch/other-after.txt"
 	if ! cmp -s "$scratch/other-before.txt" "$scratch/other-after.txt"; then

@@ -8,9 +8,11 @@
 # optimisation included, and both are also tried with the C++ library's
 # assertions, which GCC 15 and later turn on in any unoptimised build.
 # Every build runs, and the run fails at the end if any of them failed.
-# Usage: tests/distro_flags.sh [NAME...]   (each build goes into build/distro-NAME)
+# Usage: .ci/distro_flags.sh [NAME...]   (each build goes into build/distro-NAME)
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=.ci/common.sh
+. .ci/common.sh
 [ $# -gt 0 ] || set -- debian debian-assertions fedora unoptimised-assertions
 
 fedora_cxxflags="-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall
@@ -20,8 +22,6 @@ fedora_cxxflags="-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-s
 fedora_ldflags="-Wl,-z,relro -Wl,--as-needed -Wl,-z,now"
 
 debian_flags() {
-	command -v dpkg-buildflags >/dev/null 2>&1 ||
-		{ echo "dpkg-buildflags is not installed: install the Debian package dpkg-dev" >&2; exit 1; }
 	DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
 }
 
@@ -29,6 +29,7 @@ failed=""
 for name in "$@"; do
 	case $name in
 	debian | debian-assertions)
+		need dpkg-buildflags dpkg-dev
 		type=None
 		cxxflags="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)"
 		ldflags=$(debian_flags LDFLAGS)

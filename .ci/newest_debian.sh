@@ -3,64 +3,27 @@
 # releases, each holding only what the quick start installs, then adds
 # clang, musl-tools and dpkg-dev to the last and runs those builds there
 # too, and the builds with the distributions' flags.
-# Usage: tests/newest_debian.sh [SUITE...]   (as root; trixie and sid unless named)
+# Usage: .ci/newest_debian.sh [SUITE...]   (as root; trixie and sid unless named)
 # The systems come from the archive that this machine's apt reads, or from
 # WORDPAGE_DEBIAN_MIRROR, and are made afresh in a temporary folder each run
 # and removed after it.  A suite whose archive cannot be reached is skipped,
 # saying why; every step runs, and the run fails if any of them failed.
 set -eu
 cd "$(dirname "$0")/.."
+# shellcheck source=.ci/common.sh
+. .ci/common.sh
 source_tree=$(pwd)
 [ $# -gt 0 ] || set -- trixie sid
 for last_suite in "$@"; do :; done
 
-if [ "$(id -u)" -ne 0 ]; then
-	echo "skipped: the systems are made and entered as root"
-	exit 0
-fi
-for tool in mmdebstrap git; do
-	command -v "$tool" >/dev/null 2>&1 ||
-		{ echo "$tool is not installed: install the Debian package $tool"; exit 1; }
-done
+[ "$(id -u)" -eq 0 ] || skip "the systems are made and entered as root, and this is $(id -un)"
+need mmdebstrap mmdebstrap
+need git git
 
 # The quick start's packages, the first line of the list.
 packages=$(sed -n 's/^build: //p' packaging/debian-packages | tr ' ' ',')
 
-# The archives this machine's apt reads, in either format, less the
-# security archive, which holds no release of its own.
-mirrors() {
-	if [ -n "${WORDPAGE_DEBIAN_MIRROR:-}" ]; then
-		printf '%s\n' "$WORDPAGE_DEBIAN_MIRROR"
-		return
-	fi
-	{
-		cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-			awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) { print $i; break } }'
-		cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-			awk 'tolower($1) == "uris:" { for (i = 2; i <= NF; i++) print $i }'
-	} | grep -v -e '-security' -e '^cdrom:' | awk '!seen[$0]++'
-}
-
-# Prints the first archive that serves the suite's release file; where
-# none does, what each answered goes into the file named second.
-reachable_mirror() {
-	scratch=$(mktemp -d)
-	: >"$2"
-	for mirror in $(mirrors); do
-		if /usr/lib/apt/apt-helper download-file "${mirror%/}/dists/$1/InRelease" \
-			"$scratch/InRelease" >"$scratch/log" 2>&1; then
-			rm -rf "$scratch"
-			printf '%s\n' "$mirror"
-			return 0
-		fi
-		grep '^E: ' "$scratch/log" | sed "s|^|  $mirror: |" >>"$2"
-	done
-	rm -rf "$scratch"
-	return 1
-}
-
 started=$(date +%s)
-step() { printf '\n=== %s (at %ss)\n' "$*" $(($(date +%s) - started)); }
 
 # Runs a shell command line in the system, with its own /proc and its own
 # pseudo-terminals, which the program's terminal tests need; the mounts end
