@@ -108,15 +108,13 @@ uninstall:
 # The Debian and RPM packages, the archives of the static builds for
 # Windows and for each Linux machine, and the source archive, with their
 # checksums: the release.  The x86-64 Linux archive comes from the musl
-# build, where there is one; aarch64-linux-clang builds aarch64-linux's
+# build; aarch64-linux-clang builds aarch64-linux's
 # machine again, and is a test build only.
 PACKAGED = package $(CROSS:aarch64-linux-clang=)
 ## package: the release's packages and archives, with their checksums, in build/release-files
 package:
 	$(CMAKE_NEEDED)
-	musl=musl; command -v $(MUSL_COMPILER) >/dev/null 2>&1 || { musl=""; \
-		echo "skipped musl: $(MUSL_COMPILER) is not installed: install the Debian package musl-tools"; }; \
-	$(JOBS) packaging/release.sh build/release-files $(PACKAGED) $$musl
+	$(JOBS) packaging/release.sh build/release-files $(PACKAGED) musl
 
 # Checks the release that make package makes: built twice, it is the same;
 # the packages pass lintian and rpmlint, and hold what they should.

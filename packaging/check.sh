@@ -335,7 +335,7 @@ if why=$(unshare --mount true 2>&1); then
 	grep -q '^skipped i686-linux: .*install the Debian package g++-i686-linux-gnu$' "$unpacked/partial.log" ||
 		fail "the release does not name the package of the i686 cross compiler"
 	for made in "$unpacked/partial"/*; do
-		[ "${made##*/}" = SHA256SUMS ] || echo "${made##*/}"
+		case ${made##*/} in SHA256SUMS | *.md) ;; *) echo "${made##*/}" ;; esac
 	done >"$unpacked/partial-made"
 	(cd "$unpacked/partial" && sed 's/^[0-9a-f]*  //' SHA256SUMS) | diff "$unpacked/partial-made" - ||
 		fail "SHA256SUMS does not list what was made"
@@ -344,8 +344,8 @@ if why=$(unshare --mount true 2>&1); then
 	done
 	packaging/whole_release.sh "$unpacked/partial" "$version" >"$unpacked/partial-whole" 2>&1 &&
 		fail "a release without the i686 archive passed as whole"
-	grep -q "lacks.* wordpage-$version-linux-i686.tar.gz" "$unpacked/partial-whole" ||
-		fail_log=$unpacked/partial-whole fail "the check does not name the i686 archive"
+	grep -q "lacks the files of the presets that make package skipped: i686-linux (" "$unpacked/partial-whole" ||
+		fail_log=$unpacked/partial-whole fail "the check does not name the i686 preset"
 	fail_log=""
 	echo "without i686-linux-gnu-g++, make package makes the rest and names g++-i686-linux-gnu"
 else

@@ -67,10 +67,13 @@ made_trees=""
 trap 'rm -rf "$new" "$new.files"' EXIT
 skipped=""
 # Skips the preset named first, saying why.
+# The release's table of files keeps a row for it, so that a check of the
+# release can tell that it is not whole.
 skip_preset() {
 	echo "skipped $1: $2"
 	skipped="$skipped
   $1: $2"
+	echo "| none | 0 | \`$1\`, skipped: $2 |" >>"$new.files"
 }
 
 for preset; do
@@ -90,7 +93,7 @@ for preset; do
 	if ! cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF -DWORDPAGE_BENCH=OFF \
 		>"$build/configure.log" 2>&1; then
 		missing=$(joined "$build/configure.log" |
-			sed -n 's/.* \([^ ]* is not installed: install the Debian package [^ ,]*[^ ,.]\).*/\1/p')
+			sed -n 's/.*(message): *\(.*install the Debian package [^ ,]*[^ ,.]\).*/\1/p')
 		if [ -n "$missing" ]; then
 			skip_preset "$preset" "$missing"
 			continue

@@ -1,7 +1,8 @@
 #!/bin/sh
-# A release folder that lacks any file of the whole release, or whose
-# SHA256SUMS does not list it, fails the check of make package-check, which
-# names the file; the whole release passes it.
+# A release folder that lacks any file of the whole release, whose
+# SHA256SUMS does not list it, or that make package made without a preset,
+# fails the check of make package-check, which names what it lacks; the
+# whole release passes it.
 # Usage: whole_release_test.sh SOURCE VERSION
 set -eu
 source=$1
@@ -13,16 +14,25 @@ trap 'rm -rf "$scratch"' EXIT
 fail_log=$scratch/output
 check() { "$source/packaging/whole_release.sh" "$scratch/release" "$version" >"$scratch/output" 2>&1; }
 
-# A release of empty files named as make package names them.
+# A small release as make package lays one out: two packages, the source
+# archive, their table and their checksums.
 mkdir "$scratch/release"
-"$source/packaging/whole_release.sh" --names "$version" >"$scratch/names"
-[ "$(wc -l <"$scratch/names")" -ge 3 ] || fail "the hardening table names too few files"
-while IFS= read -r name; do : >"$scratch/release/$name"; done <"$scratch/names"
-(cd "$scratch/release" && sha256sum -- * >SHA256SUMS)
+names="wordpage_${version}_amd64.deb wordpage-$version-windows-x86_64.zip wordpage-$version.tar.gz"
+{
+	echo '| file | bytes | made by |'
+	echo '|---|---|---|'
+	for name in $names; do
+		echo "$name" >"$scratch/release/$name"
+		echo "| \`$name\` | $(wc -c <"$scratch/release/$name" | tr -d ' ') | \`package\` |"
+	done
+} >"$scratch/table"
+cp "$scratch/table" "$scratch/release/release-files.md"
+# shellcheck disable=SC2086 # the names split into words
+(cd "$scratch/release" && sha256sum -- $names >SHA256SUMS)
 check || fail "the whole release failed the check"
 
 # Each file taken away, or left out of SHA256SUMS, in turn.
-while IFS= read -r name; do
+for name in $names; do
 	mv "$scratch/release/$name" "$scratch/taken"
 	if check; then fail "a release without $name passed"; fi
 	grep -q "lacks.* $name\\( \\|\$\\)" "$scratch/output" || fail "the check does not name $name"
@@ -32,7 +42,18 @@ while IFS= read -r name; do
 	if check; then fail "a release whose SHA256SUMS lacks $name passed"; fi
 	grep -q "does not list $name" "$scratch/output" || fail "the check does not name $name as unlisted"
 	mv "$scratch/sums" "$scratch/release/SHA256SUMS"
-done <"$scratch/names"
-mv "$scratch/release/SHA256SUMS" "$scratch/taken"
-if check; then fail "a release without SHA256SUMS passed"; fi
-grep -q "lacks.* SHA256SUMS" "$scratch/output" || fail "the check does not name SHA256SUMS"
+done
+for name in SHA256SUMS release-files.md; do
+	mv "$scratch/release/$name" "$scratch/taken"
+	if check; then fail "a release without $name passed"; fi
+	grep -q "lacks.* $name" "$scratch/output" || fail "the check does not name $name"
+	mv "$scratch/taken" "$scratch/release/$name"
+done
+
+# A preset that make package skipped, its files never made.
+# shellcheck disable=SC2016 # the backquotes are markdown's
+echo '| none | 0 | `i686-linux`, skipped: i686-linux-gnu-g++ is not installed: install the Debian package g++-i686-linux-gnu |' \
+	>>"$scratch/release/release-files.md"
+if check; then fail "a release that make package made without a preset passed"; fi
+grep -q "lacks the files of the presets that make package skipped: i686-linux (.*g++-i686-linux-gnu)" \
+	"$scratch/output" || fail "the check does not name the skipped preset and its package"
