@@ -1,7 +1,7 @@
 # Short names for the usual tasks; the CMake presets do the work.
 .POSIX:
 .PHONY: all release run test release-test cross musl bench bench-build install uninstall package package-check \
-	sanitize clang lint memcheck oldest distro-flags newest-debian clean
+	sanitize clang posix lint memcheck oldest distro-flags newest-debian clean
 
 PREFIX = /usr/local
 # BUILD configures the preset named after it and builds it into its folder,
@@ -98,6 +98,11 @@ sanitize:
 
 clang:
 	$(CHECK) clang
+
+# Every test, with the program and the harness that starts it built on
+# POSIX alone, as on a system without the GNU extensions.
+posix:
+	$(CHECK) posix
 
 # clang-tidy needs the Windows headers for the Windows console, which the
 # cross build checks with its warnings as errors.  cppcheck cannot see test
