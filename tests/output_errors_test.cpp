@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -50,17 +51,24 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WriteError,
 					   Failure{"ClosedOutput", Kind::closed, EBADF}),
 			 by_name);
 
+// An output that cannot take the page, the signal that its failed write
+// raises, and the error that the write reports where the signal is ignored.
 struct Ending {
 	const char *name;
-	// Shell commands that set the program's signals or limits first.
+	// Shell commands that set the program's limits first.
 	const char *setup;
 	// What standard output is: a pipe or a stream socket without a reader, or a file.
 	Kind output;
 	int signal;
+	// The signal's name for trap.
+	const char *signal_name;
 	int error;
 };
 
-class OutputThatCannotTakeThePage : public ::testing::TestWithParam<Ending>
+// Each ending, with the signal at its default and ignored.
+using EndingAndIgnored = std::tuple<Ending, bool>;
+
+class OutputThatCannotTakeThePage : public ::testing::TestWithParam<EndingAndIgnored>
 {
 };
 
@@ -70,9 +78,13 @@ class OutputThatCannotTakeThePage : public ::testing::TestWithParam<Ending>
 // the program gets a failed write instead, which it reports.
 TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 {
-	const Ending &ending = GetParam();
+	const auto &[ending, ignored] = GetParam();
+	std::string setup = ending.setup;
+	if (ignored)
+		setup +=
+		    std::string(setup.empty() ? "" : " ") + "trap '' " + ending.signal_name + ";";
 	const TemporaryDirectory directory;
-	Launch launch = with_script(std::string(ending.setup) + R"( exec "$@")");
+	Launch launch = with_script(setup + R"( exec "$@")");
 	launch.input = Kind::null;
 	launch.output = ending.output;
 	Ends socket;
@@ -86,7 +98,7 @@ TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 	Child child;
 	run(child, shell, launch);
 	socket.writer.reset();
-	if (ending.signal != 0) {
+	if (!ignored) {
 		EXPECT_EQ(child.status, 128 + ending.signal);
 		EXPECT_EQ(child.err, "");
 	} else {
@@ -97,14 +109,17 @@ TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, OutputThatCannotTakeThePage,
-    ::testing::Values(
-	Ending{"PipeWithoutReader", "", Kind::broken_pipe, SIGPIPE, 0},
-	Ending{"PipeWithoutReaderSignalIgnored", "trap '' PIPE;", Kind::broken_pipe, 0, EPIPE},
-	Ending{"SocketWithoutReader", "", Kind::stream_socket, SIGPIPE, 0},
-	Ending{"SocketWithoutReaderSignalIgnored", "trap '' PIPE;", Kind::stream_socket, 0, EPIPE},
-	Ending{"FileSizeLimit", "ulimit -f 0;", Kind::file, SIGXFSZ, 0},
-	Ending{"FileSizeLimitSignalIgnored", "ulimit -f 0; trap '' XFSZ;", Kind::file, 0, EFBIG}),
-    by_name);
+    ::testing::Combine(::testing::Values(Ending{"PipeWithoutReader", "", Kind::broken_pipe, SIGPIPE,
+						"PIPE", EPIPE},
+					 Ending{"SocketWithoutReader", "", Kind::stream_socket,
+						SIGPIPE, "PIPE", EPIPE},
+					 Ending{"FileSizeLimit", "ulimit -f 0;", Kind::file,
+						SIGXFSZ, "XFSZ", EFBIG}),
+		       ::testing::Bool()),
+    [](const auto &test) {
+	    return std::string(std::get<0>(test.param).name) +
+		   (std::get<1>(test.param) ? "SignalIgnored" : "");
+    });
 
 class FullOutput : public ::testing::TestWithParam<Descriptors>
 {
