@@ -25,6 +25,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -400,6 +401,11 @@ std::string name_of(Kind kind)
 	    std::find_if(kind_names.begin(), kind_names.end(),
 			 [kind](const KindName &k) { return k.kind == kind; });
 	return found == kind_names.end() ? "Unnamed" : found->name;
+}
+
+std::ostream &operator<<(std::ostream &out, Kind kind)
+{
+	return out << name_of(kind);
 }
 
 std::string why_unavailable(Kind kind)

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ enum class Kind {
 
 // The kind's name in a test's name: "Pipe", "DatagramSocket"...
 std::string name_of(Kind kind);
+
+// Writes the kind's name, so that a failure names the kind it was on.
+std::ostream &operator<<(std::ostream &out, Kind kind);
 
 // Why this system cannot make the kind, or empty where it can.
 std::string why_unavailable(Kind kind);
