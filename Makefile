@@ -2,7 +2,7 @@
 # lists them, from the line that begins with two hashes above each target.
 .POSIX:
 .PHONY: all help release run test release-test cross musl bench bench-build install uninstall package \
-	package-check sanitize clang lint memcheck oldest distro-flags newest-debian clean
+	package-check sanitize clang posix lint memcheck oldest distro-flags newest-debian clean
 # No recipe is echoed, and no make, here or in CMake's builds, says which
 # folder it enters: what shows is what the tools say, errors included.
 .SILENT:
@@ -130,6 +130,12 @@ sanitize:
 ## clang: every test, built by clang++
 clang:
 	$(CHECK) clang
+
+# Every test, with the program and the harness that starts it built on
+# POSIX alone, as on a system without the GNU extensions.
+## posix: every test, with the program and the harness built on POSIX alone
+posix:
+	$(CHECK) posix
 
 # clang-tidy needs the Windows headers for the Windows console, which the
 # cross build checks with its warnings as errors.  cppcheck cannot see test

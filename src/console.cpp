@@ -65,8 +65,8 @@ std::ptrdiff_t read_through_key(int fd, InputKind kind, char *buffer, std::size_
 bool take_seen(int fd, char *buffer, std::ptrdiff_t count)
 {
 	while (count > 0) {
-		const std::ptrdiff_t taken =
-		    read_when_ready(fd, InputKind::stream, buffer, static_cast<std::size_t>(count));
+		const std::ptrdiff_t taken = read_when_ready(fd, InputKind::pipe_or_other, buffer,
+							     static_cast<std::size_t>(count));
 		if (taken <= 0)
 			return false;
 		count -= taken;
@@ -184,7 +184,7 @@ void wait_for_key(int fd)
 		read_through_key(fd, kind, bytes, 1);
 		return;
 	case InputKind::stream_socket:
-	case InputKind::stream:
+	case InputKind::pipe_or_other:
 		break;
 	}
 	// A key that comes first ends the wait in one read of one byte; white

@@ -32,7 +32,7 @@ enum class InputKind {
 	// A stream socket, whose bytes can be looked at before they are taken.
 	stream_socket,
 	// A pipe, a FIFO or anything else that can give nothing back.
-	stream,
+	pipe_or_other,
 };
 
 InputKind input_kind(int fd);

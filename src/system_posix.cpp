@@ -52,7 +52,7 @@ InputKind input_kind(int fd)
 	}
 	// A pipe in packet mode does not tell its reader so, and is read as any
 	// pipe.
-	return InputKind::stream;
+	return InputKind::pipe_or_other;
 }
 
 std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size)
@@ -103,7 +103,7 @@ Peek start_peeking(int fd, InputKind kind)
 	Peek peek{kind};
 #ifdef __linux__
 	int ends[2] = {-1, -1};
-	if (kind == InputKind::stream && pipe2(ends, O_CLOEXEC) == 0) {
+	if (kind == InputKind::pipe_or_other && pipe2(ends, O_CLOEXEC) == 0) {
 		peek.copy_read = ends[0];
 		peek.copy_write = ends[1];
 	}

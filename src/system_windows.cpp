@@ -46,7 +46,7 @@ InputKind input_kind(int fd)
 	if (type == FILE_TYPE_DISK)
 		return InputKind::seekable;
 	if (type != FILE_TYPE_CHAR)
-		return InputKind::stream;
+		return InputKind::pipe_or_other;
 	// A console without line input hands over each key as it is typed.
 	DWORD mode = 0;
 	if (GetConsoleMode(handle, &mode) != 0 && (mode & ENABLE_LINE_INPUT) == 0)

@@ -1,23 +1,31 @@
-// Starting, feeding and reading the program as a child process.
+// Starting, feeding and reading a program as a child process, with POSIX calls alone.
+// The pseudo-terminal's calls are among the X/Open System Interfaces of
+// POSIX's 2008 edition, which a system declares only when asked.
+#ifndef _XOPEN_SOURCE
+#define _XOPEN_SOURCE 700 // NOLINT(bugprone-reserved-identifier)
+#endif
+
 #include "child_process.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -25,13 +33,57 @@
 // of redundant declarations would take for a mistake.
 extern char **environ; // NOLINT(readability-redundant-declaration)
 
-namespace
+Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
 {
+	if (this != &other)
+		reset(other.release());
+	return *this;
+}
 
-[[noreturn]] void fail(const char *what)
+void Descriptor::reset(int fd) noexcept
+{
+	if (fd_ != -1)
+		close(fd_);
+	fd_ = fd;
+}
+
+int Descriptor::release() noexcept
+{
+	const int fd = fd_;
+	fd_ = -1;
+	return fd;
+}
+
+void fail(const std::string &what)
 {
 	throw std::system_error(errno, std::generic_category(), what);
 }
+
+namespace
+{
+
+struct KindName {
+	Kind kind;
+	const char *name;
+};
+
+constexpr std::array<KindName, 15> kind_names{{
+    {Kind::pipe, "Pipe"},
+    {Kind::nonblocking_pipe, "NonBlockingPipe"},
+    {Kind::packet_pipe, "PipeInPacketMode"},
+    {Kind::fifo, "Fifo"},
+    {Kind::stream_socket, "StreamSocket"},
+    {Kind::nonblocking_stream_socket, "NonBlockingStreamSocket"},
+    {Kind::datagram_socket, "DatagramSocket"},
+    {Kind::sequenced_packet_socket, "SequencedPacketSocket"},
+    {Kind::file, "File"},
+    {Kind::null, "Null"},
+    {Kind::full, "FullDevice"},
+    {Kind::closed, "Closed"},
+    {Kind::broken_pipe, "BrokenPipe"},
+    {Kind::terminal, "Terminal"},
+    {Kind::given, "Given"},
+}};
 
 // A test runner may start with a standard stream closed; a pipe must not
 // then take its number and be mistaken for it.
@@ -42,28 +94,51 @@ void open_missing_standard_streams()
 			fail("open /dev/null");
 }
 
-void close_fd(int &fd)
+void close_at_exec(int fd)
 {
-	if (fd != -1)
-		close(fd);
-	fd = -1;
-}
-
-std::vector<char *> pointers(std::vector<std::string> &strings)
-{
-	std::vector<char *> result;
-	result.reserve(strings.size() + 1);
-	std::transform(strings.begin(), strings.end(), std::back_inserter(result),
-		       [](std::string &string) { return string.data(); });
-	result.push_back(nullptr);
-	return result;
+	if (fcntl(fd, F_SETFD, FD_CLOEXEC) == -1)
+		fail("fcntl FD_CLOEXEC");
 }
 
 void make_nonblocking(int fd)
 {
 	const int flags = fcntl(fd, F_GETFL);
 	if (flags == -1 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) == -1)
-		fail("fcntl");
+		fail("fcntl O_NONBLOCK");
+}
+
+// pipe2 and SOCK_CLOEXEC would set the flag at once, but POSIX has them
+// only from its 2024 edition; the tests start children from one thread.
+Ends pair_of(int (&fds)[2])
+{
+	Ends ends{Descriptor(fds[0]), Descriptor(fds[1])};
+	close_at_exec(ends.reader.get());
+	close_at_exec(ends.writer.get());
+	return ends;
+}
+
+Ends make_pipe()
+{
+	int fds[2] = {-1, -1};
+	if (pipe(fds) == -1)
+		fail("pipe");
+	return pair_of(fds);
+}
+
+Ends make_socket_pair(int type)
+{
+	int fds[2] = {-1, -1};
+	if (socketpair(AF_UNIX, type, 0, fds) == -1)
+		fail("socketpair");
+	return pair_of(fds);
+}
+
+Descriptor open_or_fail(const std::string &path, int flags)
+{
+	Descriptor fd(open(path.c_str(), flags | O_CLOEXEC, 0600));
+	if (!fd.is_open())
+		fail("open " + path);
+	return fd;
 }
 
 // Writes to a non-blocking pipe until it takes no more; returns how much.
@@ -84,27 +159,28 @@ std::size_t fill(int fd)
 	}
 }
 
-// A pipe whose ends are closed in the child at its exec.
-void make_pipe(int (&ends)[2])
+std::vector<char *> pointers(std::vector<std::string> &strings)
 {
-	if (pipe(ends) == -1 || fcntl(ends[0], F_SETFD, FD_CLOEXEC) == -1 ||
-	    fcntl(ends[1], F_SETFD, FD_CLOEXEC) == -1)
-		fail("pipe");
+	std::vector<char *> result;
+	result.reserve(strings.size() + 1);
+	std::transform(strings.begin(), strings.end(), std::back_inserter(result),
+		       [](std::string &string) { return string.data(); });
+	result.push_back(nullptr);
+	return result;
 }
 
 // Opens a new pseudo-terminal; returns its controlling side and the path of
 // the side that the child takes as its terminal.
-int open_terminal(std::string &path)
+Descriptor open_terminal(std::string &path)
 {
-	const int controller = posix_openpt(O_RDWR | O_NOCTTY);
-	if (controller == -1)
+	Descriptor controller(posix_openpt(O_RDWR | O_NOCTTY));
+	if (!controller.is_open())
 		fail("posix_openpt");
+	close_at_exec(controller.get());
 	const char *name = nullptr;
-	if (fcntl(controller, F_SETFD, FD_CLOEXEC) == -1 || grantpt(controller) == -1 ||
-	    unlockpt(controller) == -1 || (name = ptsname(controller)) == nullptr) {
-		close(controller);
+	if (grantpt(controller.get()) == -1 || unlockpt(controller.get()) == -1 ||
+	    (name = ptsname(controller.get())) == nullptr)
 		fail("pseudo-terminal");
-	}
 	path = name;
 	return controller;
 }
@@ -127,44 +203,149 @@ void take_terminal(const char *path)
 		close(fd);
 }
 
-bool is_pipe(Stream stream)
+// The arguments and environment of an exec, kept alive while it needs them.
+struct Exec {
+	std::vector<std::string> argument_strings;
+	std::vector<std::string> environment_strings;
+	std::vector<char *> argv;
+	std::vector<char *> envp;
+	char **env;
+
+	Exec(const std::string &path, const Launch &launch)
+	    : argument_strings{path},
+	      environment_strings(launch.environment.value_or(std::vector<std::string>{}))
+	{
+		argument_strings.insert(argument_strings.end(), launch.arguments.begin(),
+					launch.arguments.end());
+		argv = pointers(argument_strings);
+		envp = pointers(environment_strings);
+		env = launch.environment ? envp.data() : environ;
+	}
+};
+
+void start_on_terminal(Child &child, const std::string &path, const Launch &launch)
 {
-	return stream == Stream::pipe || stream == Stream::nonblocking_pipe ||
-	       stream == Stream::broken_pipe;
+	Exec exec(path, launch);
+	std::string terminal_path;
+	child.terminal = open_terminal(terminal_path);
+	const pid_t pid = fork();
+	if (pid == -1)
+		fail("fork");
+	if (pid == 0) {
+		take_terminal(terminal_path.c_str());
+		signal(SIGPIPE, SIG_DFL);
+		execve(path.c_str(), exec.argv.data(), exec.env);
+		_exit(127);
+	}
+	child.pid = pid;
 }
 
-// Runs in the child between fork and exec, so it only makes system calls.
-void redirect(Stream stream, int target, int pipe_end, const char *path, int descriptor)
+// What posix_spawn does to the child's descriptors, and the ends it keeps
+// open until the child has started.
+class Actions
 {
-	switch (stream) {
-	case Stream::descriptor:
-		dup2(descriptor, target);
-		break;
-	case Stream::pipe:
-	case Stream::nonblocking_pipe:
-	case Stream::broken_pipe:
-		dup2(pipe_end, target);
-		break;
-	case Stream::closed:
-		close(target);
-		break;
-	case Stream::null:
-	case Stream::full:
-	case Stream::file: {
-		const char *const name = stream == Stream::null   ? "/dev/null"
-					 : stream == Stream::full ? "/dev/full"
-								  : path;
-		const int flags = target == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-		const int fd = open(name, flags, 0644);
-		if (fd == -1)
-			_exit(126);
-		dup2(fd, target);
-		close(fd);
-		break;
+      public:
+	Actions()
+	{
+		if (const int error = posix_spawn_file_actions_init(&actions_); error != 0)
+			throw std::system_error(error, std::generic_category(),
+						"posix_spawn_file_actions_init");
 	}
-	case Stream::terminal:
-		break;
+	Actions(const Actions &) = delete;
+	Actions &operator=(const Actions &) = delete;
+	Actions(Actions &&) = delete;
+	Actions &operator=(Actions &&) = delete;
+	~Actions() { posix_spawn_file_actions_destroy(&actions_); }
+
+	posix_spawn_file_actions_t *get() { return &actions_; }
+
+	// Makes stream the child's descriptor target; returns the test's end.
+	Descriptor take(const Stream &stream, int target, std::size_t &filler)
+	{
+		const bool is_input = target == 0;
+		switch (stream.kind) {
+		case Kind::closed:
+			check(posix_spawn_file_actions_addclose(&actions_, target));
+			return {};
+		case Kind::null:
+		case Kind::full:
+		case Kind::file: {
+			const std::string &name = stream.kind == Kind::null   ? null_path
+						  : stream.kind == Kind::full ? full_path
+									      : stream.path;
+			const int flags = is_input ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+			check(posix_spawn_file_actions_addopen(&actions_, target, name.c_str(),
+							       flags, 0644));
+			return {};
+		}
+		case Kind::given:
+			check(
+			    posix_spawn_file_actions_adddup2(&actions_, stream.descriptor, target));
+			return {};
+		case Kind::terminal:
+			throw std::logic_error("a terminal is not started by posix_spawn");
+		default:
+			break;
+		}
+		Ends ends =
+		    make_ends(stream.kind == Kind::broken_pipe ? Kind::pipe : stream.kind, {});
+		Descriptor program_end = std::move(is_input ? ends.reader : ends.writer);
+		Descriptor test_end = std::move(is_input ? ends.writer : ends.reader);
+		if (!is_input && stream.kind == Kind::nonblocking_pipe) {
+			make_nonblocking(program_end.get());
+			filler = fill(program_end.get());
+		}
+		// Closing the only reader before the child exists leaves no race.
+		if (stream.kind == Kind::broken_pipe)
+			test_end.reset();
+		check(posix_spawn_file_actions_adddup2(&actions_, program_end.get(), target));
+		kept_.push_back(std::move(program_end));
+		return test_end;
 	}
+
+      private:
+	static void check(int error)
+	{
+		if (error != 0)
+			throw std::system_error(error, std::generic_category(),
+						"posix_spawn_file_actions");
+	}
+
+	inline static const std::string null_path = "/dev/null";
+	inline static const std::string full_path = "/dev/full";
+	posix_spawn_file_actions_t actions_{};
+	std::vector<Descriptor> kept_;
+};
+
+void spawn(Child &child, const std::string &path, const Launch &launch)
+{
+	Exec exec(path, launch);
+	Actions actions;
+	child.input = actions.take(launch.input, 0, child.filler);
+	child.output = actions.take(launch.output, 1, child.filler);
+	child.error = actions.take(launch.error, 2, child.error_filler);
+
+	posix_spawnattr_t attributes{};
+	if (const int error = posix_spawnattr_init(&attributes); error != 0)
+		throw std::system_error(error, std::generic_category(), "posix_spawnattr_init");
+	// The tests ignore the broken-pipe signal; the program gets the default.
+	sigset_t defaults{};
+	sigemptyset(&defaults);
+	sigaddset(&defaults, SIGPIPE);
+	int error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+	if (error == 0)
+		error = posix_spawnattr_setpgroup(&attributes, 0);
+	if (error == 0)
+		error = posix_spawnattr_setflags(
+		    &attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP));
+	pid_t pid = -1;
+	if (error == 0)
+		error = posix_spawn(&pid, path.c_str(), actions.get(), &attributes,
+				    exec.argv.data(), exec.env);
+	posix_spawnattr_destroy(&attributes);
+	if (error != 0)
+		throw std::system_error(error, std::generic_category(), "posix_spawn " + path);
+	child.pid = pid;
 }
 
 void record_status(Child &child, int status)
@@ -182,23 +363,140 @@ bool reap(Child &child)
 	return child.status.has_value();
 }
 
+// std::this_thread would take in the C++ library's threads, which glibc
+// declares only beyond POSIX.
+void pause_for(std::chrono::milliseconds span)
+{
+	const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+	timespec left{static_cast<time_t>(seconds.count()),
+		      static_cast<long>(std::chrono::nanoseconds(span - seconds).count())};
+	while (nanosleep(&left, &left) == -1 && errno == EINTR) {
+	}
+}
+
+void remove_tree(const std::string &path)
+{
+	if (DIR *directory = opendir(path.c_str())) {
+		while (const dirent *entry = readdir(directory)) {
+			const std::string name = entry->d_name;
+			if (name != "." && name != "..") {
+				std::string inner = path;
+				inner += '/';
+				inner += name;
+				remove_tree(inner);
+			}
+		}
+		closedir(directory);
+		rmdir(path.c_str());
+	} else {
+		unlink(path.c_str());
+	}
+}
+
 } // namespace
+
+std::string name_of(Kind kind)
+{
+	const auto *const found =
+	    std::find_if(kind_names.begin(), kind_names.end(),
+			 [kind](const KindName &k) { return k.kind == kind; });
+	return found == kind_names.end() ? "Unnamed" : found->name;
+}
+
+std::ostream &operator<<(std::ostream &out, Kind kind)
+{
+	return out << name_of(kind);
+}
+
+std::string why_unavailable(Kind kind)
+{
+	if (kind == Kind::packet_pipe) {
+		Ends ends;
+		return make_packet_pipe(ends);
+	}
+	if (kind == Kind::full && !has_full_device())
+		return "this system has no /dev/full";
+	if (kind == Kind::terminal)
+		return why_no_terminal();
+	return {};
+}
+
+Ends make_ends(Kind kind, const std::string &directory)
+{
+	switch (kind) {
+	case Kind::pipe:
+		return make_pipe();
+	case Kind::nonblocking_pipe: {
+		Ends ends = make_pipe();
+		make_nonblocking(ends.reader.get());
+		return ends;
+	}
+	case Kind::packet_pipe: {
+		Ends ends;
+		if (const std::string why = make_packet_pipe(ends); !why.empty()) {
+			errno = ENOTSUP;
+			fail(why);
+		}
+		return ends;
+	}
+	case Kind::fifo: {
+		const std::string path = directory + "/fifo";
+		if (mkfifo(path.c_str(), 0600) == -1)
+			fail("mkfifo " + path);
+		Ends ends;
+		ends.reader = open_or_fail(path, O_RDWR);
+		ends.writer = open_or_fail(path, O_WRONLY);
+		return ends;
+	}
+	case Kind::stream_socket:
+		return make_socket_pair(SOCK_STREAM);
+	case Kind::nonblocking_stream_socket: {
+		Ends ends = make_socket_pair(SOCK_STREAM);
+		make_nonblocking(ends.reader.get());
+		return ends;
+	}
+	case Kind::datagram_socket:
+		return make_socket_pair(SOCK_DGRAM);
+	case Kind::sequenced_packet_socket:
+		return make_socket_pair(SOCK_SEQPACKET);
+	case Kind::file: {
+		const std::string path = directory + "/input";
+		Ends ends;
+		ends.writer = open_or_fail(path, O_RDWR | O_CREAT);
+		ends.reader = open_or_fail(path, O_RDONLY);
+		return ends;
+	}
+	default:
+		errno = EINVAL;
+		fail("make_ends: no two ends for " + name_of(kind));
+	}
+}
+
+Stream file_at(std::string path)
+{
+	return {Kind::file, std::move(path), -1};
+}
+
+Stream given(int fd)
+{
+	return {Kind::given, {}, fd};
+}
 
 Child::~Child()
 {
-	if (pid > 0 && !status) {
-		kill(pid, SIGKILL);
-		waitpid(pid, nullptr, 0);
+	// The whole group: a shell's program as well as the shell.
+	if (pid > 0) {
+		kill(-pid, SIGKILL);
+		if (!status)
+			waitpid(pid, nullptr, 0);
 	}
-	close_fd(input);
-	close_fd(output);
-	close_fd(error);
-	close_fd(terminal);
 }
 
 TemporaryDirectory::TemporaryDirectory()
 {
-	std::string pattern = ::testing::TempDir() + "wordpage-test-XXXXXX";
+	const char *const base = std::getenv("TMPDIR");
+	std::string pattern =
+	    std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/wordpage-test-XXXXXX";
 	if (mkdtemp(pattern.data()) == nullptr)
 		fail("mkdtemp");
 	path = pattern;
@@ -206,8 +504,7 @@ TemporaryDirectory::TemporaryDirectory()
 
 TemporaryDirectory::~TemporaryDirectory()
 {
-	std::error_code ignored;
-	std::filesystem::remove_all(path, ignored);
+	remove_tree(path);
 }
 
 std::string read_file(const std::string &path)
@@ -220,8 +517,34 @@ void write_file(const std::string &path, std::string_view content)
 {
 	std::ofstream out(path, std::ios::binary);
 	out.write(content.data(), static_cast<std::streamsize>(content.size()));
-	if (!out.flush())
-		throw std::runtime_error("cannot write " + path);
+	if (!out.flush()) {
+		errno = EIO;
+		fail("write " + path);
+	}
+}
+
+// A system without the devices, as a container without /dev/pts, fails
+// to open one with ENODEV or ENOENT, or names a side that is not there.
+std::string why_no_terminal()
+{
+	const Descriptor controller(posix_openpt(O_RDWR | O_NOCTTY));
+	if (!controller.is_open()) {
+		if (errno == ENODEV || errno == ENOENT)
+			return std::string(
+				   "this system has no pseudo-terminal device: posix_openpt: ") +
+			       std::generic_category().message(errno);
+		fail("posix_openpt");
+	}
+	const char *name = nullptr;
+	if (grantpt(controller.get()) == -1 || unlockpt(controller.get()) == -1 ||
+	    (name = ptsname(controller.get())) == nullptr)
+		fail("pseudo-terminal");
+	struct stat status {
+	};
+	if (stat(name, &status) == -1)
+		return std::string("this system has no pseudo-terminal device: ") + name + ": " +
+		       std::generic_category().message(errno);
+	return {};
 }
 
 void start(Child &child, const std::string &path, const Launch &launch)
@@ -229,74 +552,10 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	open_missing_standard_streams();
 	// Writing to a child that has ended must fail, not end the tests.
 	signal(SIGPIPE, SIG_IGN);
-
-	std::vector<std::string> argument_strings{path};
-	argument_strings.insert(argument_strings.end(), launch.arguments.begin(),
-				launch.arguments.end());
-	std::vector<std::string> environment_strings =
-	    launch.environment.value_or(std::vector<std::string>{});
-	auto argv = pointers(argument_strings);
-	auto envp = pointers(environment_strings);
-	char **env = launch.environment ? envp.data() : environ;
-
-	if (launch.input == Stream::terminal || launch.output == Stream::terminal) {
-		std::string terminal_path;
-		child.terminal = open_terminal(terminal_path);
-		const pid_t pid = fork();
-		if (pid == -1)
-			fail("fork");
-		if (pid == 0) {
-			take_terminal(terminal_path.c_str());
-			signal(SIGPIPE, SIG_DFL);
-			execve(path.c_str(), argv.data(), env);
-			_exit(127);
-		}
-		child.pid = pid;
-		return;
-	}
-
-	int in[2] = {-1, -1};
-	int out[2] = {-1, -1};
-	int err[2] = {-1, -1};
-	if (is_pipe(launch.input))
-		make_pipe(in);
-	if (is_pipe(launch.output))
-		make_pipe(out);
-	make_pipe(err);
-	if (launch.input == Stream::nonblocking_pipe)
-		make_nonblocking(in[0]);
-	if (launch.output == Stream::nonblocking_pipe) {
-		make_nonblocking(out[1]);
-		child.filler = fill(out[1]);
-	}
-	if (launch.error == Stream::nonblocking_pipe) {
-		make_nonblocking(err[1]);
-		child.error_filler = fill(err[1]);
-	}
-	// Closing the only reader before the child exists leaves no race.
-	if (launch.output == Stream::broken_pipe)
-		close_fd(out[0]);
-	const pid_t pid = fork();
-	if (pid == -1)
-		fail("fork");
-	if (pid == 0) {
-		// The test process ignores SIGPIPE; the program must get the default.
-		signal(SIGPIPE, SIG_DFL);
-		redirect(launch.input, 0, in[0], launch.input_path.c_str(),
-			 launch.input_descriptor);
-		redirect(launch.output, 1, out[1], launch.output_path.c_str(),
-			 launch.output_descriptor);
-		dup2(err[1], 2);
-		execve(path.c_str(), argv.data(), env);
-		_exit(127);
-	}
-	child.pid = pid;
-	close_fd(in[0]);
-	close_fd(out[1]);
-	close_fd(err[1]);
-	child.input = in[1];
-	child.output = out[0];
-	child.error = err[0];
+	if (launch.input.kind == Kind::terminal || launch.output.kind == Kind::terminal)
+		start_on_terminal(child, path, launch);
+	else
+		spawn(child, path, launch);
 }
 
 bool has_full_device()
@@ -319,20 +578,45 @@ bool write_whole(int fd, std::string_view bytes)
 	return true;
 }
 
+bool feed(int fd, const std::vector<Chunk> &chunks)
+{
+	return std::all_of(chunks.begin(), chunks.end(), [fd](const Chunk &chunk) {
+		if (!write_whole(fd, chunk.bytes))
+			return false;
+		pause_for(chunk.pause);
+		return true;
+	});
+}
+
+std::string what_is_left(int fd)
+{
+	make_nonblocking(fd);
+	std::string left;
+	std::array<char, 65536> block{};
+	for (;;) {
+		const ssize_t count = read(fd, block.data(), block.size());
+		if (count > 0)
+			left.append(block.data(), static_cast<std::size_t>(count));
+		else if (count == 0 || errno != EINTR)
+			return left;
+	}
+}
+
 bool send(const Child &child, std::string_view bytes)
 {
-	return write_whole(child.terminal != -1 ? child.terminal : child.input, bytes);
+	return write_whole(child.terminal.is_open() ? child.terminal.get() : child.input.get(),
+			   bytes);
 }
 
 void close_input(Child &child)
 {
-	close_fd(child.input);
+	child.input.reset();
 }
 
 bool read_some(Child &child, std::chrono::milliseconds limit)
 {
 	struct Source {
-		int *fd;
+		Descriptor *fd;
 		std::string *into;
 	};
 	const std::array<Source, 3> all{Source{&child.output, &child.out},
@@ -340,14 +624,14 @@ bool read_some(Child &child, std::chrono::milliseconds limit)
 					Source{&child.error, &child.err}};
 	std::vector<Source> sources;
 	std::copy_if(all.begin(), all.end(), std::back_inserter(sources),
-		     [](const Source &source) { return *source.fd != -1; });
+		     [](const Source &source) { return source.fd->is_open(); });
 	if (sources.empty())
 		return false;
 
 	std::vector<pollfd> fds;
 	std::transform(sources.begin(), sources.end(), std::back_inserter(fds),
 		       [](const Source &source) {
-			       return pollfd{*source.fd, POLLIN, 0};
+			       return pollfd{source.fd->get(), POLLIN, 0};
 		       });
 	const int ready =
 	    poll(fds.data(), static_cast<nfds_t>(fds.size()), static_cast<int>(limit.count()));
@@ -362,7 +646,7 @@ bool read_some(Child &child, std::chrono::milliseconds limit)
 			sources[i].into->append(buffer, static_cast<std::size_t>(n));
 		else if (n == 0 || errno != EINTR)
 			// A terminal reports the end of its last writer as an error.
-			close_fd(*sources[i].fd);
+			sources[i].fd->reset();
 	}
 	return true;
 }
@@ -376,7 +660,7 @@ bool wait_for_exit(Child &child, std::chrono::milliseconds limit)
 		if (reap(child) && !more)
 			return true;
 		if (!more)
-			usleep(1000);
+			pause_for(std::chrono::milliseconds{1});
 	}
 	return reap(child);
 }
@@ -386,7 +670,7 @@ bool still_running_after(Child &child, std::chrono::milliseconds span)
 	const auto deadline = std::chrono::steady_clock::now() + span;
 	while (std::chrono::steady_clock::now() < deadline)
 		if (!read_some(child, std::chrono::milliseconds{10}))
-			usleep(10000);
+			pause_for(std::chrono::milliseconds{10});
 	return !reap(child);
 }
 

@@ -1,57 +1,135 @@
-// Runs the program as a child process through real pipes or a terminal.
+// Runs a program as a child process over three descriptors of the caller's choice.
+// Nothing here needs GoogleTest, so that the benchmarks can start the
+// program the same way.  Every call that fails throws std::system_error;
+// what a system cannot do at all is told by a why_... function beforehand,
+// as a reason, empty where it can.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-// Where one of the child's standard streams goes.
-// A broken pipe has no reader left.  A non-blocking pipe is non-blocking at
-// the child's end; as output it is full before the child starts, until the
-// test reads from it.  The terminal is a new pseudo-terminal that takes both
-// input and output.  A descriptor is one the test opened itself and keeps.
-enum class Stream {
-	pipe,
-	nonblocking_pipe,
-	closed,
-	null,
-	full,
-	file,
-	broken_pipe,
-	terminal,
-	descriptor
+// A descriptor that closes itself.
+class Descriptor
+{
+      public:
+	Descriptor() = default;
+	explicit Descriptor(int fd) noexcept : fd_(fd) {}
+	Descriptor(Descriptor &&other) noexcept : fd_(other.release()) {}
+	Descriptor &operator=(Descriptor &&other) noexcept;
+	Descriptor(const Descriptor &) = delete;
+	Descriptor &operator=(const Descriptor &) = delete;
+	~Descriptor() { reset(); }
+
+	[[nodiscard]] int get() const noexcept { return fd_; }
+	[[nodiscard]] bool is_open() const noexcept { return fd_ != -1; }
+	// Closes what it holds and takes fd instead.
+	void reset(int fd = -1) noexcept;
+	[[nodiscard]] int release() noexcept;
+
+      private:
+	int fd_ = -1;
 };
 
+// Throws the system's error for errno, saying what failed.
+[[noreturn]] void fail(const std::string &what);
+
+// Each kind of input and output that the program is given.  A non-blocking
+// pipe or socket is non-blocking at the program's end; as an output, the
+// pipe is full before the program starts, until the test reads from it.  A
+// pipe in packet mode hands over one write a read, as a datagram socket
+// does.  A broken pipe has no reader left.  The terminal is a new
+// pseudo-terminal that takes the three standard streams.  A file is the one
+// at the stream's path; given is a descriptor the caller opened and keeps.
+enum class Kind {
+	pipe,
+	nonblocking_pipe,
+	packet_pipe,
+	fifo,
+	stream_socket,
+	nonblocking_stream_socket,
+	datagram_socket,
+	sequenced_packet_socket,
+	file,
+	null,
+	full,
+	closed,
+	broken_pipe,
+	terminal,
+	given,
+};
+
+// The kind's name in a test's name: "Pipe", "DatagramSocket"...
+std::string name_of(Kind kind);
+
+// Writes the kind's name, so that a failure names the kind it was on.
+std::ostream &operator<<(std::ostream &out, Kind kind);
+
+// Why this system cannot make the kind, or empty where it can.
+std::string why_unavailable(Kind kind);
+
+// The two ends of an input or output that the caller makes: the reader
+// and the writer, one descriptor each, closed at exec.  A FIFO's reader is
+// opened for both, so that opening it never blocks; a file's is read from
+// its start.
+struct Ends {
+	Descriptor reader;
+	Descriptor writer;
+};
+
+// Makes an input or output of kind pipe, nonblocking_pipe, packet_pipe,
+// fifo, the sockets or file, with the file or FIFO it needs in directory.
+Ends make_ends(Kind kind, const std::string &directory);
+
+// One of the child's standard streams: a kind, and the path of a file or
+// the descriptor given.
+struct Stream {
+	Kind kind = Kind::pipe;
+	std::string path{};
+	int descriptor = -1;
+
+	// A kind alone reads as the stream of that kind.
+	// cppcheck-suppress noExplicitConstructor
+	Stream(Kind stream_kind) : kind(stream_kind) {} // NOLINT(google-explicit-constructor)
+	Stream(Kind stream_kind, std::string file, int fd)
+	    : kind(stream_kind), path(std::move(file)), descriptor(fd)
+	{
+	}
+};
+
+// The file at path, read or written from its start.
+Stream file_at(std::string path);
+// A descriptor that the caller opened and keeps.
+Stream given(int fd);
+
+// How to start a child.
 struct Launch {
 	std::vector<std::string> arguments{};
 	// Replaces the whole environment when set.
 	std::optional<std::vector<std::string>> environment{};
-	Stream input = Stream::pipe;
-	Stream output = Stream::pipe;
-	// The files that a file input comes from and a file output goes to.
-	std::string input_path{};
-	std::string output_path{};
-	// The descriptors that a descriptor input and output are.
-	int input_descriptor = -1;
-	int output_descriptor = -1;
-	// Standard error: a pipe, or a non-blocking pipe that is full at first.
-	Stream error = Stream::pipe;
+	Stream input = Kind::pipe;
+	Stream output = Kind::pipe;
+	// A pipe, or a non-blocking pipe that is full at first.
+	Stream error = Kind::pipe;
 };
 
-// A started child.  Whatever is still running when it goes out of scope is
-// killed and reaped, so that a failed test leaves nothing behind.
+// A started child, in a process group of its own, which every process it
+// starts joins.  When it goes out of scope the whole group is killed, so
+// that a test leaves nothing running, whether it passed or failed.
 struct Child {
-	pid_t pid = -1;
-	int input = -1;               // the write end of the child's standard input, or -1
-	int output = -1;              // the read end of its standard output, or -1
+	pid_t pid = -1;               // the child, and its process group
+	Descriptor input;             // the test's end of a pipe or socket input
+	Descriptor output;            // the test's end of a pipe or socket output
 	std::size_t filler = 0;       // bytes that filled a non-blocking output first
-	int error = -1;               // the read end of its standard error
+	Descriptor error;             // the read end of its standard error
 	std::size_t error_filler = 0; // bytes that filled a non-blocking error first
-	int terminal = -1;            // the terminal's controlling side, when it has one
+	Descriptor terminal;          // the terminal's controlling side, when it has one
 	std::string out;
 	std::string err;
 	std::optional<int> status; // exit status, or 128 + signal
@@ -59,6 +137,8 @@ struct Child {
 	Child() = default;
 	Child(const Child &) = delete;
 	Child &operator=(const Child &) = delete;
+	Child(Child &&) = delete;
+	Child &operator=(Child &&) = delete;
 	~Child();
 };
 
@@ -71,6 +151,8 @@ struct TemporaryDirectory {
 	TemporaryDirectory();
 	TemporaryDirectory(const TemporaryDirectory &) = delete;
 	TemporaryDirectory &operator=(const TemporaryDirectory &) = delete;
+	TemporaryDirectory(TemporaryDirectory &&) = delete;
+	TemporaryDirectory &operator=(TemporaryDirectory &&) = delete;
 	~TemporaryDirectory();
 };
 
@@ -80,12 +162,28 @@ std::string read_file(const std::string &path);
 // Writes content to a new file at path.
 void write_file(const std::string &path, std::string_view content);
 
-// Starts the program at path as launch says.
+// Why this system has no pseudo-terminal to give a child, or empty where it has.
+std::string why_no_terminal();
+
+// Starts the program at path, a full path, as launch says: by posix_spawn,
+// or, on a terminal, by a fork that makes it a session on the terminal.
 void start(Child &child, const std::string &path, const Launch &launch);
 
 // Writes all of bytes to fd, resuming an interrupted write; false if a
 // write fails.
 bool write_whole(int fd, std::string_view bytes);
+
+// One write to an input, then a pause.
+struct Chunk {
+	std::string bytes;
+	std::chrono::milliseconds pause{0};
+};
+
+// Writes every chunk to fd, pausing after each; false if a write fails.
+bool feed(int fd, const std::vector<Chunk> &chunks);
+
+// All that fd holds now, read without waiting for more.
+std::string what_is_left(int fd);
 
 // Writes bytes to the child's input, or to its terminal; false if it cannot.
 bool send(const Child &child, std::string_view bytes);
@@ -128,3 +226,18 @@ bool read_until(Child &child, Predicate predicate, std::chrono::milliseconds lim
 	}
 	return true;
 }
+
+// What only Linux has, in tests/linux_only.cpp; elsewhere each says why not.
+
+// Makes a pipe in packet mode; returns why it cannot, or nothing.
+std::string make_packet_pipe(Ends &ends);
+
+// Lowers the limit of open descriptors of the process pid to none, so that
+// it can open no descriptor of its own; returns why it cannot, or nothing.
+// Then it stops the process and lets it go on, so that a wait it was
+// already in starts again under the new limit.
+std::string forbid_descriptors(pid_t pid);
+
+// Opens the file at path for reading past the system's cache, into
+// fd; returns why it cannot, or nothing.
+std::string open_for_direct_access(const std::string &path, Descriptor &fd);

@@ -11,9 +11,6 @@
 namespace
 {
 
-using named_cases::by_name;
-using named_cases::PrintTo;
-
 std::vector<int> first_values(Generator generator, int count)
 {
 	std::vector<int> values;

@@ -1,8 +1,11 @@
-// What the tests of the program share: starting it, making its inputs, and
-// judging its page, its error line and its clock.
+// What the tests of the program share over child_process.hpp: starting the
+// program, tracing it, and judging its page, its error line and its clock.
+// A failure in the harness is thrown, which GoogleTest reports as the
+// test's failure; what cannot be had here is a reason, which a test skips for.
 #pragma once
 
 #include "child_process.hpp"
+#include "known_pages.hpp"
 #include "named_cases.hpp"
 #include "program_command.hpp"
 
@@ -13,11 +16,12 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The tables' cases declared here are printed by their names.
+// The harness's own values, as Descriptors, are named in failures too.
 using named_cases::PrintTo;
 
 inline const std::string shell = shell_path;
@@ -35,48 +39,37 @@ struct Input {
 	bool ends_the_wait;
 };
 
-// Whether the program may hold any descriptor, once it waits: with the
+// Whether the program may hold any descriptor once it waits: with the
 // limit of open descriptors lowered to none it must still wait the same.
-struct DescriptorLimit {
-	const char *name;
-	bool none_allowed;
-};
+enum class Descriptors { allowed, none };
 
-inline constexpr std::array<DescriptorLimit, 2> descriptor_limits{
-    {{"DescriptorsAllowed", false}, {"NoDescriptorsAllowed", true}}};
+inline std::string name_of(Descriptors descriptors)
+{
+	return descriptors == Descriptors::allowed ? "DescriptorsAllowed" : "NoDescriptorsAllowed";
+}
 
-// An input that the test makes and keeps both ends of.
-enum class Source { pipe, packet_pipe, fifo, stream_socket, datagram_socket, file };
+inline constexpr std::array<Descriptors, 2> descriptor_limits{Descriptors::allowed,
+							      Descriptors::none};
 
-// One write to an input, then a pause.
-struct Chunk {
-	std::string bytes;
-	std::chrono::milliseconds pause{0};
-};
+// The environment of a program whose descriptors are forbidden: the
+// sanitizers' leak check opens files as the program ends.
+inline const std::vector<std::string> no_leak_check{"ASAN_OPTIONS=detect_leaks=0"};
 
-// The two ends of an input: the program reads from reader, the test writes
-// to writer and, after the program, reads the rest from reader.  why_not
-// says why this system cannot make the input, if it cannot.
-struct Ends {
-	int reader = -1;
-	int writer = -1;
-	std::string why_not{};
+// Lowers the limit of the started child to what descriptors says; returns
+// why it cannot, or nothing.
+std::string limit_descriptors(const Child &child, Descriptors descriptors);
 
-	Ends() = default;
-	Ends(const Ends &) = delete;
-	Ends &operator=(const Ends &) = delete;
-	~Ends();
-};
+// Whether the checks run in continuous integration, which has every tool,
+// so that a check that cannot run there fails rather than skips.
+bool in_ci();
 
-// Makes the input source, with any file it needs in directory; a failure
-// to make it is a fatal failure of the test.
-void make_ends(Ends &ends, Source source, const std::string &directory);
-
-// Writes every chunk to fd, pausing after each; false if a write fails.
-bool feed(int fd, const std::vector<Chunk> &chunks);
-
-// All that fd holds now, read without waiting for more.
-std::string what_is_left(int fd);
+// Skips the test, saying why, or fails it in continuous integration.
+#define SKIP_FOR(reason)                                                                           \
+	do {                                                                                       \
+		if (in_ci())                                                                       \
+			FAIL() << "cannot run: " << (reason);                                      \
+		GTEST_SKIP() << "skipped: " << (reason);                                           \
+	} while (false)
 
 // The fixture of tests that start the program on a terminal or under a
 // tracer, which act on the process they start: under an emulator that is
@@ -88,8 +81,25 @@ class NativeOnly : public Base
 	void SetUp() override
 	{
 		if (!std::string_view(emulator_path).empty())
-			GTEST_SKIP() << "runs only where the program runs natively, not under "
-				     << emulator_path;
+			GTEST_SKIP()
+			    << "skipped: runs only where the program runs natively, not under "
+			    << emulator_path;
+	}
+};
+
+// The fixture of tests on a terminal, which a system without
+// pseudo-terminals cannot give.
+template <typename Base = ::testing::Test>
+class OnTerminal : public NativeOnly<Base>
+{
+      protected:
+	void SetUp() override
+	{
+		NativeOnly<Base>::SetUp();
+		if (this->IsSkipped())
+			return;
+		if (const std::string why = why_no_terminal(); !why.empty())
+			SKIP_FOR(why);
 	}
 };
 
@@ -124,10 +134,12 @@ std::time_t precise_second();
 // container forbids tracing; empty where it can.
 std::string why_tracing_cannot_run();
 
-// The environment of a program whose descriptors are forbidden: the
-// sanitizers' leak check opens files as the program ends.
-inline const std::vector<std::string> no_leak_check{"ASAN_OPTIONS=detect_leaks=0"};
+// Starts the program under strace with its options, which write the trace
+// to log, as launch says; the leak checker, which cannot work under a
+// tracer, is off.
+void start_traced(Child &child, const std::string &log, std::vector<std::string> options,
+		  const Launch &launch);
 
-// Lowers the limit of open descriptors of the process pid to none, so that
-// it can open no descriptor of its own; returns why it cannot, or nothing.
-std::string forbid_descriptors(pid_t pid);
+// The lines of the trace in log that keep says to keep.
+std::vector<std::string> traced_calls(const std::string &log,
+				      const std::function<bool(const std::string &)> &keep);

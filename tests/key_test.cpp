@@ -11,9 +11,6 @@
 namespace
 {
 
-using named_cases::by_name;
-using named_cases::PrintTo;
-
 // What one read gives: bytes, or the end of input (empty), or a failure.
 struct Read {
 	std::string bytes;

@@ -1,11 +1,21 @@
-// The pages of a few known seeds, written out in full.
+// The pages of a few known seeds, written out in full, and the text of any seed's page.
 // The page for a seed must not change by a single byte on any platform,
 // with any compiler or optimisation.
 #pragma once
 
+#include "page_of_seed.hpp"
+
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+// The text of the page of a seed, as the program prints it.
+inline std::string text_of_seed(std::uint32_t seed)
+{
+	const Page page = page_of_seed(seed);
+	return std::string(page.text());
+}
 
 inline constexpr std::string_view page_of_seed_0 =
     "eai gshoum puloba mepeup ius kmdadi chcom aru aawa aiir egg epucukg hkuiouh lpo "

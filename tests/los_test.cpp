@@ -11,9 +11,6 @@
 namespace
 {
 
-using named_cases::by_name;
-using named_cases::PrintTo;
-
 struct Use {
 	int span;
 	int offset;

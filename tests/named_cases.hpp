@@ -34,7 +34,7 @@ std::string case_name(const Case &c)
 }
 
 // GoogleTest finds this through the case's namespace, which takes it in
-// with "using named_cases::PrintTo", so that a failure says which case.
+// below, so that a failure says which case.
 template <Named Case>
 void PrintTo(const Case &c, std::ostream *out)
 {
@@ -46,3 +46,12 @@ void PrintTo(const Case &c, std::ostream *out)
 inline constexpr auto by_name = [](const auto &test) { return case_name(test.param); };
 
 } // namespace named_cases
+
+// Every unnamed namespace of a file is one and the same, so the cases that
+// a test file declares in its own find PrintTo through their namespace,
+// with no using of their own.
+namespace // NOLINT(cert-dcl59-cpp,google-build-namespaces)
+{
+using named_cases::by_name;
+using named_cases::PrintTo;
+} // namespace

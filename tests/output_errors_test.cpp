@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,18 +12,16 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
 {
-
-using named_cases::by_name;
-using named_cases::PrintTo;
 using namespace std::chrono_literals;
 
 struct Failure {
 	const char *name;
-	Stream output;
+	Kind output;
 	int error;
 };
 
@@ -38,8 +32,8 @@ class WriteError : public ::testing::TestWithParam<Failure>
 TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 {
 	const Failure &failure = GetParam();
-	if (failure.output == Stream::full && !has_full_device())
-		GTEST_SKIP() << "this system has no /dev/full";
+	if (const std::string why = why_unavailable(failure.output); !why.empty())
+		GTEST_SKIP() << "skipped: " << why;
 	Child child;
 	start_program(child, {.output = failure.output});
 	ASSERT_TRUE(read_until(
@@ -53,22 +47,28 @@ TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteError,
-			 ::testing::Values(Failure{"FullDevice", Stream::full, ENOSPC},
-					   Failure{"ClosedOutput", Stream::closed, EBADF}),
+			 ::testing::Values(Failure{"FullDevice", Kind::full, ENOSPC},
+					   Failure{"ClosedOutput", Kind::closed, EBADF}),
 			 by_name);
 
+// An output that cannot take the page, the signal that its failed write
+// raises, and the error that the write reports where the signal is ignored.
 struct Ending {
 	const char *name;
-	// Shell commands that set the program's signals or limits first.
+	// Shell commands that set the program's limits first.
 	const char *setup;
-	// What standard output is: a pipe, a stream socket or a file.
-	Stream output;
-	bool socket;
+	// What standard output is: a pipe or a stream socket without a reader, or a file.
+	Kind output;
 	int signal;
+	// The signal's name for trap.
+	const char *signal_name;
 	int error;
 };
 
-class OutputThatCannotTakeThePage : public ::testing::TestWithParam<Ending>
+// Each ending, with the signal at its default and ignored.
+using EndingAndIgnored = std::tuple<Ending, bool>;
+
+class OutputThatCannotTakeThePage : public ::testing::TestWithParam<EndingAndIgnored>
 {
 };
 
@@ -78,24 +78,27 @@ class OutputThatCannotTakeThePage : public ::testing::TestWithParam<Ending>
 // the program gets a failed write instead, which it reports.
 TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 {
-	const Ending &ending = GetParam();
+	const auto &[ending, ignored] = GetParam();
+	std::string setup = ending.setup;
+	if (ignored)
+		setup +=
+		    std::string(setup.empty() ? "" : " ") + "trap '' " + ending.signal_name + ";";
 	const TemporaryDirectory directory;
-	Launch launch = with_script(std::string(ending.setup) + R"( exec "$@")");
-	launch.input = Stream::null;
+	Launch launch = with_script(setup + R"( exec "$@")");
+	launch.input = Kind::null;
 	launch.output = ending.output;
-	launch.output_path = directory.path + "/page.txt";
-	std::array<int, 2> ends{-1, -1};
-	if (ending.socket) {
-		ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends.data()), 0)
-		    << std::strerror(errno);
-		close(ends[0]);
-		launch.output_descriptor = ends[1];
+	Ends socket;
+	if (ending.output == Kind::file) {
+		launch.output = file_at(directory.path + "/page.txt");
+	} else if (ending.output == Kind::stream_socket) {
+		socket = make_ends(Kind::stream_socket, {});
+		socket.reader.reset();
+		launch.output = given(socket.writer.get());
 	}
 	Child child;
 	run(child, shell, launch);
-	if (ending.socket)
-		close(ends[1]);
-	if (ending.signal != 0) {
+	socket.writer.reset();
+	if (!ignored) {
 		EXPECT_EQ(child.status, 128 + ending.signal);
 		EXPECT_EQ(child.err, "");
 	} else {
@@ -106,18 +109,19 @@ TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, OutputThatCannotTakeThePage,
-    ::testing::Values(Ending{"PipeWithoutReader", "", Stream::broken_pipe, false, SIGPIPE, 0},
-		      Ending{"PipeWithoutReaderSignalIgnored", "trap '' PIPE;", Stream::broken_pipe,
-			     false, 0, EPIPE},
-		      Ending{"SocketWithoutReader", "", Stream::descriptor, true, SIGPIPE, 0},
-		      Ending{"SocketWithoutReaderSignalIgnored", "trap '' PIPE;",
-			     Stream::descriptor, true, 0, EPIPE},
-		      Ending{"FileSizeLimit", "ulimit -f 0;", Stream::file, false, SIGXFSZ, 0},
-		      Ending{"FileSizeLimitSignalIgnored", "ulimit -f 0; trap '' XFSZ;",
-			     Stream::file, false, 0, EFBIG}),
-    by_name);
+    ::testing::Combine(::testing::Values(Ending{"PipeWithoutReader", "", Kind::broken_pipe, SIGPIPE,
+						"PIPE", EPIPE},
+					 Ending{"SocketWithoutReader", "", Kind::stream_socket,
+						SIGPIPE, "PIPE", EPIPE},
+					 Ending{"FileSizeLimit", "ulimit -f 0;", Kind::file,
+						SIGXFSZ, "XFSZ", EFBIG}),
+		       ::testing::Bool()),
+    [](const auto &test) {
+	    return std::string(std::get<0>(test.param).name) +
+		   (std::get<1>(test.param) ? "SignalIgnored" : "");
+    });
 
-class FullOutput : public ::testing::TestWithParam<DescriptorLimit>
+class FullOutput : public ::testing::TestWithParam<Descriptors>
 {
 };
 
@@ -126,19 +130,18 @@ class FullOutput : public ::testing::TestWithParam<DescriptorLimit>
 // page follows what filled the pipe once a reader drains it.
 TEST_P(FullOutput, GetsTheWholePageOnceDrained)
 {
-	const bool forbidden = GetParam().none_allowed;
+	const bool forbidden = GetParam() == Descriptors::none;
 	const std::time_t before = precise_second();
 	Child child;
-	Launch launch{.input = Stream::null, .output = Stream::nonblocking_pipe};
+	Launch launch{.input = Kind::null, .output = Kind::nonblocking_pipe};
 	if (forbidden)
 		launch.environment = no_leak_check;
 	start_program(child, launch);
 	ASSERT_GT(child.filler, 0U);
 	// The program meets the full pipe, before its limit is lowered.
 	std::this_thread::sleep_for(settle);
-	if (forbidden)
-		if (const std::string reason = forbid_descriptors(child.pid); !reason.empty())
-			GTEST_SKIP() << reason;
+	if (const std::string reason = limit_descriptors(child, GetParam()); !reason.empty())
+		GTEST_SKIP() << "skipped: " << reason;
 	// The reader takes a block at a time, slowly.
 	for (int slice = 0; slice < 1000 && read_some(child, 20ms); ++slice)
 		std::this_thread::sleep_for(5ms);
@@ -161,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(DescriptorLimits, FullOutput, ::testing::ValuesIn(descr
 // until it can write, and the line arrives whole once a reader drains it.
 TEST(Program, NonBlockingFullErrorGetsTheWholeErrorLineOnceDrained)
 {
-	if (!has_full_device())
-		GTEST_SKIP() << "this system has no /dev/full";
+	if (const std::string why = why_unavailable(Kind::full); !why.empty())
+		GTEST_SKIP() << "skipped: " << why;
 	Child child;
-	start_program(child, {.output = Stream::full, .error = Stream::nonblocking_pipe});
+	start_program(child, {.output = Kind::full, .error = Kind::nonblocking_pipe});
 	ASSERT_GT(child.error_filler, 0U);
 	std::this_thread::sleep_for(100ms);
 	const bool reported = read_until(child, [](const Child &c) {
@@ -195,26 +198,26 @@ TEST_P(FailedClose, IsReportedAsAWriteError)
 	Child child;
 	if (GetParam().by_tracer) {
 		if (!program_is_static)
-			GTEST_SKIP() << "the loader of a dynamic program fails on a close that "
-					"fails; the interposed close tests this program";
+			GTEST_SKIP()
+			    << "skipped: the loader of a dynamic program fails on a close that "
+			       "fails; the interposed close tests this program";
 		if (const std::string why = why_tracing_cannot_run(); !why.empty())
-			GTEST_SKIP() << why;
-		start(child, strace,
-		      {.arguments = {"-qq", "-o", "/dev/null", "-e", "trace=close", "-e",
-				     "inject=close:error=EIO", "-E", "ASAN_OPTIONS=detect_leaks=0",
-				     program_command.front()},
-		       .input = Stream::null});
+			SKIP_FOR(why);
+		start_traced(child, "/dev/null",
+			     {"-e", "trace=close", "-e", "inject=close:error=EIO"},
+			     {.input = Kind::null});
 	} else {
 		if (program_is_static)
-			GTEST_SKIP() << "the program is linked statically: no library can replace "
-					"its close";
+			GTEST_SKIP()
+			    << "skipped: the program is linked statically: no library can replace "
+			       "its close";
 		// The sanitizers' run-time library would otherwise insist on
 		// being loaded first.
 		start_program(child, {.environment =
 					  std::vector<std::string>{
 					      std::string("LD_PRELOAD=") + failing_close_path,
 					      "ASAN_OPTIONS=verify_asan_link_order=0"},
-				      .input = Stream::null});
+				      .input = Kind::null});
 	}
 	ASSERT_TRUE(wait_for_exit(child));
 	EXPECT_EQ(child.status, 1);

@@ -6,20 +6,16 @@
 
 #include <algorithm>
 #include <ctime>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-using named_cases::by_name;
-using named_cases::PrintTo;
-
 TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)
 {
 	Child child;
-	run_program(child, {.input = Stream::null});
+	run_program(child, {.input = Kind::null});
 	ASSERT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
 	const std::string &out = child.out;
@@ -49,7 +45,7 @@ class PageOfTheSecond : public ::testing::TestWithParam<Variation>
 TEST_P(PageOfTheSecond, IsWhatTheProgramPrints)
 {
 	Launch launch = GetParam().launch;
-	launch.input = Stream::null;
+	launch.input = Kind::null;
 	const std::time_t before = precise_second();
 	Child child;
 	run_program(child, launch);
@@ -82,7 +78,7 @@ TEST(Program, PrintsThePageOfTheSecondJustAfterTheSecondTurns)
 		while (before == previous)
 			before = precise_second();
 		Child child;
-		run_program(child, {.input = Stream::null});
+		run_program(child, {.input = Kind::null});
 		const std::time_t after = precise_second();
 		ASSERT_EQ(child.status, 0);
 		EXPECT_TRUE(is_page_of_a_second(child.out, before, after));
@@ -91,11 +87,21 @@ TEST(Program, PrintsThePageOfTheSecondJustAfterTheSecondTurns)
 
 struct Destination {
 	const char *name;
-	Stream output;
+	Kind output;
 };
 
+// Only the case of a terminal needs one.
 class OneWrite : public NativeOnly<::testing::TestWithParam<Destination>>
 {
+      protected:
+	void SetUp() override
+	{
+		NativeOnly::SetUp();
+		if (IsSkipped() || GetParam().output != Kind::terminal)
+			return;
+		if (const std::string why = why_unavailable(Kind::terminal); !why.empty())
+			SKIP_FOR(why);
+	}
 };
 
 // The page reaches the system in one call, whatever standard output is, so
@@ -103,27 +109,23 @@ class OneWrite : public NativeOnly<::testing::TestWithParam<Destination>>
 TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 {
 	if (const std::string why = why_tracing_cannot_run(); !why.empty())
-		GTEST_SKIP() << why;
+		SKIP_FOR(why);
 	const TemporaryDirectory directory;
 	const std::string log = directory.path + "/strace.log";
 	const std::string file = directory.path + "/page.txt";
-	const Stream output = GetParam().output;
-	// A leak checker cannot work under a tracer; the sanitized build has one.
-	Launch launch{.arguments = {"-qq", "-o", log, "-e", "trace=write,writev", "-E",
-				    "ASAN_OPTIONS=detect_leaks=0", program_command.front()},
-		      .input = output == Stream::terminal ? Stream::terminal : Stream::null,
-		      .output = output,
-		      .output_path = file};
+	const Kind output = GetParam().output;
 	Child child;
-	start(child, strace, launch);
-	if (output == Stream::terminal) {
+	start_traced(child, log, {"-e", "trace=write,writev"},
+		     {.input = output == Kind::terminal ? Kind::terminal : Kind::null,
+		      .output = output == Kind::file ? file_at(file) : output});
+	if (output == Kind::terminal) {
 		ASSERT_TRUE(read_until(child, holds_whole_page));
 		ASSERT_TRUE(send(child, "x\r"));
 	}
 	ASSERT_TRUE(wait_for_exit(child));
 	ASSERT_EQ(child.status, 0) << child.err;
 
-	const std::string page = output == Stream::file ? read_file(file) : child.out;
+	const std::string page = output == Kind::file ? read_file(file) : child.out;
 	// Keep only the page: a terminal echoes what the test typed.
 	std::size_t seen = 0;
 	std::size_t length = 0;
@@ -131,19 +133,17 @@ TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 		seen += page[length++] == ' ' ? 1U : 0U;
 	ASSERT_EQ(seen, 500U);
 
-	std::vector<std::string> writes;
-	std::istringstream trace(read_file(log));
-	for (std::string line; std::getline(trace, line);)
-		if (line.starts_with("write(1,") || line.starts_with("writev(1,"))
-			writes.push_back(line);
+	const std::vector<std::string> writes = traced_calls(log, [](const std::string &line) {
+		return line.starts_with("write(1,") || line.starts_with("writev(1,");
+	});
 	ASSERT_EQ(writes.size(), 1U) << ::testing::PrintToString(writes);
 	EXPECT_TRUE(writes.front().ends_with(" = " + std::to_string(length))) << writes.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, OneWrite,
-			 ::testing::Values(Destination{"Pipe", Stream::pipe},
-					   Destination{"RegularFile", Stream::file},
-					   Destination{"Terminal", Stream::terminal}),
+			 ::testing::Values(Destination{"Pipe", Kind::pipe},
+					   Destination{"RegularFile", Kind::file},
+					   Destination{"Terminal", Kind::terminal}),
 			 by_name);
 
 } // namespace

@@ -17,9 +17,6 @@
 namespace
 {
 
-using named_cases::by_name;
-using named_cases::PrintTo;
-
 using Call = std::pair<int, int>; // span and offset of one draw
 
 constexpr Call word_length{6, 3};
@@ -41,13 +38,6 @@ struct ScriptedDraw {
 		return scale_value(value, span, offset);
 	}
 };
-
-// The text of the page of a seed.
-std::string text_of_seed(std::uint32_t seed)
-{
-	const Page page = page_of_seed(seed);
-	return std::string(page.text());
-}
 
 // Generator values that give particular results.
 constexpr int three_positions = 0;    // 0 * 6 / 32767 + 3

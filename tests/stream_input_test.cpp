@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,20 +16,16 @@
 
 namespace
 {
-
-using named_cases::by_name;
-using named_cases::PrintTo;
 using namespace std::chrono_literals;
 
 struct Feed {
 	const char *name;
-	Source source;
+	Kind input;
 	std::vector<Chunk> chunks;
 	// What the program must leave for the next reader.
 	std::string rest;
-	bool nonblocking = false;
-	// The program may open no descriptor of its own once the page is out.
-	bool no_descriptors_left = false;
+	// Whether the program may open descriptors of its own once the page is out.
+	Descriptors descriptors = Descriptors::allowed;
 	// All of it is written before the program starts, so that the wait
 	// finds it there at once.
 	bool written_first = false;
@@ -45,7 +38,7 @@ class StreamWait : public NativeOnly<::testing::TestWithParam<Feed>>
       protected:
 	void SetUp() override
 	{
-		if (GetParam().no_descriptors_left)
+		if (GetParam().descriptors == Descriptors::none)
 			NativeOnly::SetUp();
 	}
 };
@@ -56,30 +49,21 @@ class StreamWait : public NativeOnly<::testing::TestWithParam<Feed>>
 TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 {
 	const Feed &input = GetParam();
+	if (const std::string why = why_unavailable(input.input); !why.empty())
+		GTEST_SKIP() << "skipped: " << why;
 	const TemporaryDirectory directory;
-	Ends ends;
-	ASSERT_NO_FATAL_FAILURE(make_ends(ends, input.source, directory.path));
-	if (!ends.why_not.empty())
-		GTEST_SKIP() << ends.why_not;
-	if (input.nonblocking) {
-		ASSERT_EQ(fcntl(ends.reader, F_SETFL, fcntl(ends.reader, F_GETFL) | O_NONBLOCK), 0);
-	}
+	const Ends ends = make_ends(input.input, directory.path);
 	bool fed = false;
 	if (input.written_first)
-		fed = feed(ends.writer, input.chunks);
+		fed = feed(ends.writer.get(), input.chunks);
 	Child child;
-	start_program(child, {.environment = no_leak_check,
-			      .input = Stream::descriptor,
-			      .input_descriptor = ends.reader});
+	start_program(child, {.environment = no_leak_check, .input = given(ends.reader.get())});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
-	if (input.no_descriptors_left) {
-		const std::string reason = forbid_descriptors(child.pid);
-		if (!reason.empty())
-			GTEST_SKIP() << reason;
-	}
+	if (const std::string reason = limit_descriptors(child, input.descriptors); !reason.empty())
+		GTEST_SKIP() << "skipped: " << reason;
 	std::thread writer([&] {
 		if (!input.written_first)
-			fed = feed(ends.writer, input.chunks);
+			fed = feed(ends.writer.get(), input.chunks);
 	});
 	const bool ended = wait_for_exit(child);
 	writer.join();
@@ -87,7 +71,7 @@ TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 	ASSERT_TRUE(ended) << "still waiting";
 	EXPECT_EQ(child.status, 0) << child.err;
 	EXPECT_EQ(child.err, "");
-	const std::string left = what_is_left(ends.reader);
+	const std::string left = what_is_left(ends.reader.get());
 	EXPECT_EQ(left.size(), input.rest.size());
 	EXPECT_TRUE(left == input.rest) << "left: \"" << left.substr(0, 40) << "\"...";
 }
@@ -106,54 +90,54 @@ std::vector<Chunk> trickled(std::string_view bytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, StreamWait,
-    ::testing::Values(Feed{"PipeAfterMebibytesOfBlanks",
-			   Source::pipe,
-			   {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
-			   " rest of line\nnext line\n"},
-		      Feed{"FifoAfterMebibytesOfBlanks",
-			   Source::fifo,
-			   {{four_mebibytes_of_blanks}, {"krest"}},
-			   "rest"},
-		      Feed{"StreamSocketAfterMebibytesOfBlanks",
-			   Source::stream_socket,
-			   {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
-			   " rest of line\nnext line\n"},
-		      Feed{"NonBlockingPipeThatWaitsBetweenBlanks",
-			   Source::pipe,
-			   {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
-			   "rest",
-			   true},
-		      Feed{"NonBlockingStreamSocketThatWaitsBetweenBlanks",
-			   Source::stream_socket,
-			   {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
-			   "rest",
-			   true},
-		      Feed{"PipeWhoseWriterTricklesAByteAtATime", Source::pipe,
-			   trickled(" \t \n  krest"), "rest"},
-		      Feed{"StreamSocketWhoseWriterTricklesAByteAtATime", Source::stream_socket,
-			   trickled(" \t \n  krest"), "rest"},
-		      // A read takes one packet and drops what it leaves of it; the packets
-		      // after the key's stay whole, whether the wait finds them one by one
-		      // or all at once.
-		      Feed{"PipeInPacketMode",
-			   Source::packet_pipe,
-			   {{" \t", 50ms}, {"\n", 50ms}, {"  kr"}, {"next"}, {"last"}},
-			   "nextlast"},
-		      Feed{"PipeInPacketModeWrittenAtOnce",
-			   Source::packet_pipe,
-			   {{" \t"}, {"\n"}, {" "}, {"  kr"}, {"next"}, {"last"}},
-			   "nextlast",
-			   false,
-			   false,
-			   true},
-		      // Where the program can open no pipe to copy the bytes into, it reads
-		      // them one at a time.
-		      Feed{"PipeWhereTheProgramCanOpenNothing",
-			   Source::pipe,
-			   {{std::string(10000, ' ')}, {"krest"}},
-			   "rest",
-			   false,
-			   true}),
+    ::testing::Values(
+	Feed{.name = "PipeAfterMebibytesOfBlanks",
+	     .input = Kind::pipe,
+	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
+	     .rest = " rest of line\nnext line\n"},
+	Feed{.name = "FifoAfterMebibytesOfBlanks",
+	     .input = Kind::fifo,
+	     .chunks = {{four_mebibytes_of_blanks}, {"krest"}},
+	     .rest = "rest"},
+	Feed{.name = "StreamSocketAfterMebibytesOfBlanks",
+	     .input = Kind::stream_socket,
+	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
+	     .rest = " rest of line\nnext line\n"},
+	Feed{.name = "NonBlockingPipeThatWaitsBetweenBlanks",
+	     .input = Kind::nonblocking_pipe,
+	     .chunks = {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
+	     .rest = "rest"},
+	Feed{.name = "NonBlockingStreamSocketThatWaitsBetweenBlanks",
+	     .input = Kind::nonblocking_stream_socket,
+	     .chunks = {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
+	     .rest = "rest"},
+	Feed{.name = "PipeWhoseWriterTricklesAByteAtATime",
+	     .input = Kind::pipe,
+	     .chunks = trickled(" \t \n  krest"),
+	     .rest = "rest"},
+	Feed{.name = "StreamSocketWhoseWriterTricklesAByteAtATime",
+	     .input = Kind::stream_socket,
+	     .chunks = trickled(" \t \n  krest"),
+	     .rest = "rest"},
+	// A read takes one packet and drops what it leaves of it; the packets
+	// after the key's stay whole, whether the wait finds them one by one
+	// or all at once.
+	Feed{.name = "PipeInPacketMode",
+	     .input = Kind::packet_pipe,
+	     .chunks = {{" \t", 50ms}, {"\n", 50ms}, {"  kr"}, {"next"}, {"last"}},
+	     .rest = "nextlast"},
+	Feed{.name = "PipeInPacketModeWrittenAtOnce",
+	     .input = Kind::packet_pipe,
+	     .chunks = {{" \t"}, {"\n"}, {" "}, {"  kr"}, {"next"}, {"last"}},
+	     .rest = "nextlast",
+	     .written_first = true},
+	// Where the program can open no pipe to copy the bytes into, it reads
+	// them one at a time.
+	Feed{.name = "PipeWhereTheProgramCanOpenNothing",
+	     .input = Kind::pipe,
+	     .chunks = {{std::string(10000, ' ')}, {"krest"}},
+	     .rest = "rest",
+	     .descriptors = Descriptors::none}),
     by_name);
 
 class FirstByte : public NativeOnly<::testing::TestWithParam<Feed>>
@@ -165,36 +149,35 @@ class FirstByte : public NativeOnly<::testing::TestWithParam<Feed>>
 TEST_P(FirstByte, ThatIsTheKeyTakesOneReadOfOneByte)
 {
 	if (const std::string why = why_tracing_cannot_run(); !why.empty())
-		GTEST_SKIP() << why;
+		SKIP_FOR(why);
 	const Feed &input = GetParam();
 	const TemporaryDirectory directory;
-	Ends ends;
-	ASSERT_NO_FATAL_FAILURE(make_ends(ends, input.source, directory.path));
-	ASSERT_TRUE(feed(ends.writer, input.chunks));
+	const Ends ends = make_ends(input.input, directory.path);
+	ASSERT_TRUE(feed(ends.writer.get(), input.chunks));
 	const std::string log = directory.path + "/strace.log";
 	Child child;
-	start(child, strace,
-	      {.arguments = {"-qq", "-o", log, "-e", "trace=read,recvfrom,recvmsg,tee,pipe,pipe2",
-			     "-E", "ASAN_OPTIONS=detect_leaks=0", program_command.front()},
-	       .input = Stream::descriptor,
-	       .input_descriptor = ends.reader});
+	start_traced(child, log, {"-e", "trace=read,recvfrom,recvmsg,tee,pipe,pipe2"},
+		     {.input = given(ends.reader.get())});
 	ASSERT_TRUE(wait_for_exit(child));
 	ASSERT_EQ(child.status, 0) << child.err;
-	EXPECT_EQ(what_is_left(ends.reader), input.rest);
-	std::vector<std::string> calls;
-	std::istringstream trace(read_file(log));
-	for (std::string line; std::getline(trace, line);)
-		if (line.find("(0,") != std::string::npos || line.starts_with("pipe"))
-			calls.push_back(line);
+	EXPECT_EQ(what_is_left(ends.reader.get()), input.rest);
+	const std::vector<std::string> calls = traced_calls(log, [](const std::string &line) {
+		return line.find("(0,") != std::string::npos || line.starts_with("pipe");
+	});
 	ASSERT_EQ(calls.size(), 1U) << ::testing::PrintToString(calls);
 	EXPECT_TRUE(calls.front().starts_with(R"(read(0, "k", 1))")) << calls.front();
 	EXPECT_TRUE(calls.front().ends_with("= 1")) << calls.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, FirstByte,
-    ::testing::Values(Feed{"Pipe", Source::pipe, {{"krest"}}, "rest"},
-		      Feed{"StreamSocket", Source::stream_socket, {{"krest"}}, "rest"}),
-    by_name);
+INSTANTIATE_TEST_SUITE_P(Inputs, FirstByte,
+			 ::testing::Values(Feed{.name = "Pipe",
+						.input = Kind::pipe,
+						.chunks = {{"krest"}},
+						.rest = "rest"},
+					   Feed{.name = "StreamSocket",
+						.input = Kind::stream_socket,
+						.chunks = {{"krest"}},
+						.rest = "rest"}),
+			 by_name);
 
 } // namespace

@@ -4,17 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
 namespace
 {
 
-using named_cases::by_name;
-using named_cases::PrintTo;
-
-class CanonicalTerminal : public NativeOnly<::testing::TestWithParam<Input>>
+class CanonicalTerminal : public OnTerminal<::testing::TestWithParam<Input>>
 {
 };
 
@@ -27,7 +22,7 @@ TEST_P(CanonicalTerminal, EndsAtALineWithAKeyOrAtTheEndOfFile)
 {
 	const Input &input = GetParam();
 	Child child;
-	start_program(child, {.input = Stream::terminal, .output = Stream::terminal});
+	start_program(child, {.input = Kind::terminal, .output = Kind::terminal});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	EXPECT_EQ(blanks(child.out), 500U);
 	EXPECT_EQ(child.out.back(), ' ');
@@ -55,7 +50,7 @@ struct TerminalMode {
 	const char *settings;
 };
 
-class NonCanonicalTerminal : public NativeOnly<::testing::TestWithParam<TerminalMode>>
+class NonCanonicalTerminal : public OnTerminal<::testing::TestWithParam<TerminalMode>>
 {
 };
 
@@ -70,8 +65,8 @@ TEST_P(NonCanonicalTerminal, TakesTheKeyAloneAndWaitsThroughEmptyReads)
 	Launch launch = with_script(R"(stty $1 || exit; shift; printf '<ready>'
 "$@" >/dev/null; status=$?; dd bs=100 count=1 2>/dev/null; printf '<status %s>' "$status")",
 				    {GetParam().settings});
-	launch.input = Stream::terminal;
-	launch.output = Stream::terminal;
+	launch.input = Kind::terminal;
+	launch.output = Kind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(read_until(child, [&](const Child &c) {
@@ -92,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 		      TerminalMode{"NoMinimumNoTime", "-icanon -echo -icrnl -opost min 0 time 0"}),
     by_name);
 
-class Terminal : public NativeOnly<>
+class Terminal : public OnTerminal<>
 {
 };
 
@@ -107,16 +102,15 @@ TEST_F(Terminal, OutOfCanonicalModeThatHangsUpEndsTheWait)
 stty -icanon -echo min 0 time 0 || exit; printf '<ready>'
 "$@" >/dev/null; echo "$?" >"$status_file")",
 				    {status_path});
-	launch.input = Stream::terminal;
-	launch.output = Stream::terminal;
+	launch.input = Kind::terminal;
+	launch.output = Kind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(read_until(child, [](const Child &c) {
 		return c.out.find("<ready>") != std::string::npos;
 	})) << child.out;
 	EXPECT_TRUE(still_running_after(child, settle));
-	close(child.terminal);
-	child.terminal = -1;
+	child.terminal.reset();
 	ASSERT_TRUE(wait_for_exit(child)) << "the program still waits on a terminal that hung up";
 	EXPECT_EQ(read_file(status_path), "0\n");
 }

@@ -16,13 +16,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace
 {
-
-using named_cases::by_name;
-using named_cases::PrintTo;
 
 class Wait : public ::testing::TestWithParam<Input>
 {
@@ -80,16 +78,15 @@ TEST_P(EndOfInputOrError, EndsTheWaitAtOnce)
 
 // A directory cannot be read; that ends the wait as the end of input does.
 INSTANTIATE_TEST_SUITE_P(Inputs, EndOfInputOrError,
-			 ::testing::Values(EndOfInput{"Closed", {.input = Stream::closed}},
-					   EndOfInput{"Null", {.input = Stream::null}},
-					   EndOfInput{"EmptyPipe", {.input = Stream::pipe}},
-					   EndOfInput{"Directory",
-						      {.input = Stream::file, .input_path = "/"}}),
+			 ::testing::Values(EndOfInput{"Closed", {.input = Kind::closed}},
+					   EndOfInput{"Null", {.input = Kind::null}},
+					   EndOfInput{"EmptyPipe", {.input = Kind::pipe}},
+					   EndOfInput{"Directory", {.input = file_at("/")}}),
 			 by_name);
 
 struct Leftover {
 	const char *name;
-	Stream input;
+	Kind input;
 	// A shell script that runs the program as "$@", then reads on.
 	std::string script;
 	// Sent through a pipe or the terminal, or the content of a file input.
@@ -98,13 +95,13 @@ struct Leftover {
 };
 
 // Only the case of a terminal needs the program run natively.
-class RestOfInput : public NativeOnly<::testing::TestWithParam<Leftover>>
+class RestOfInput : public OnTerminal<::testing::TestWithParam<Leftover>>
 {
       protected:
 	void SetUp() override
 	{
-		if (GetParam().input == Stream::terminal)
-			NativeOnly::SetUp();
+		if (GetParam().input == Kind::terminal)
+			OnTerminal::SetUp();
 	}
 };
 
@@ -116,24 +113,24 @@ TEST_P(RestOfInput, StaysForTheNextReader)
 	const TemporaryDirectory directory;
 	Launch launch = with_script(leftover.script);
 	launch.input = leftover.input;
-	if (leftover.input == Stream::terminal)
-		launch.output = Stream::terminal;
-	if (leftover.input == Stream::file) {
-		launch.input_path = directory.path + "/input";
-		write_file(launch.input_path, leftover.bytes);
+	if (leftover.input == Kind::terminal)
+		launch.output = Kind::terminal;
+	if (leftover.input == Kind::file) {
+		launch.input = file_at(directory.path + "/input");
+		write_file(launch.input.path, leftover.bytes);
 	}
 	Child child;
 	start(child, shell, launch);
-	if (leftover.input == Stream::terminal) {
+	if (leftover.input == Kind::terminal) {
 		ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 		ASSERT_TRUE(send(child, leftover.bytes));
-	} else if (leftover.input == Stream::pipe) {
+	} else if (leftover.input == Kind::pipe) {
 		ASSERT_TRUE(send(child, leftover.bytes));
 		close_input(child);
 	}
 	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
 	EXPECT_EQ(child.status, 0) << child.err;
-	if (leftover.input == Stream::terminal)
+	if (leftover.input == Kind::terminal)
 		EXPECT_TRUE(child.out.ends_with(leftover.expected)) << child.out;
 	else
 		EXPECT_EQ(child.out, leftover.expected);
@@ -142,19 +139,19 @@ TEST_P(RestOfInput, StaysForTheNextReader)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RestOfInput,
     ::testing::Values(
-	Leftover{"Pipe", Stream::pipe, R"("$@" >/dev/null; cat)",
+	Leftover{"Pipe", Kind::pipe, R"("$@" >/dev/null; cat)", "\n\t x rest of line\nnext line\n",
+		 " rest of line\nnext line\n"},
+	Leftover{"RegularFile", Kind::file, R"("$@" >/dev/null; cat)",
 		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
-	Leftover{"RegularFile", Stream::file, R"("$@" >/dev/null; cat)",
-		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
-	Leftover{"HereDocument", Stream::null,
+	Leftover{"HereDocument", Kind::null,
 		 "{ \"$@\" >/dev/null; read -r line; printf '[%s]' \"$line\"; } <<EOF\n"
 		 "\n\t x rest of line\nnext line\nEOF\n",
 		 "", "[rest of line]"},
-	Leftover{"Terminal", Stream::terminal, R"("$@"; read -r line; printf '[%s]' "$line")",
+	Leftover{"Terminal", Kind::terminal, R"("$@"; read -r line; printf '[%s]' "$line")",
 		 "  x rest of line\rnext line\r", "[next line]"}),
     by_name);
 
-class NonBlockingInput : public ::testing::TestWithParam<DescriptorLimit>
+class NonBlockingInput : public ::testing::TestWithParam<Descriptors>
 {
 };
 
@@ -163,16 +160,14 @@ class NonBlockingInput : public ::testing::TestWithParam<DescriptorLimit>
 // key does.
 TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
 {
-	const bool forbidden = GetParam().none_allowed;
 	Child child;
-	Launch launch{.input = Stream::nonblocking_pipe};
-	if (forbidden)
+	Launch launch{.input = Kind::nonblocking_pipe};
+	if (GetParam() == Descriptors::none)
 		launch.environment = no_leak_check;
 	start_program(child, launch);
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
-	if (forbidden)
-		if (const std::string reason = forbid_descriptors(child.pid); !reason.empty())
-			GTEST_SKIP() << reason;
+	if (const std::string reason = limit_descriptors(child, GetParam()); !reason.empty())
+		GTEST_SKIP() << "skipped: " << reason;
 	EXPECT_TRUE(still_running_after(child, settle))
 	    << "an input with nothing yet ended the wait";
 	// Blanks wake the program, which then waits again.
@@ -189,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(DescriptorLimits, NonBlockingInput, ::testing::ValuesIn
 
 struct RecordKind {
 	const char *name;
-	int type;
+	Kind kind;
 };
 
 class RecordInput : public ::testing::TestWithParam<RecordKind>
@@ -201,72 +196,60 @@ class RecordInput : public ::testing::TestWithParam<RecordKind>
 // space inside one, and the records after the key's stay whole.
 TEST_P(RecordInput, FindsTheKeyInsideARecordAndLeavesTheNextRecordsWhole)
 {
-	std::array<int, 2> ends{-1, -1};
-	ASSERT_EQ(socketpair(AF_UNIX, GetParam().type, 0, ends.data()), 0) << std::strerror(errno);
-	for (const int end : ends)
-		fcntl(end, F_SETFD, FD_CLOEXEC);
+	Ends ends = make_ends(GetParam().kind, {});
 	const std::array<std::string_view, 4> records{" \t\n", "  Krest\n", "next", "last"};
 	ASSERT_TRUE(std::all_of(records.begin(), records.end(), [&](std::string_view record) {
-		return write(ends[0], record.data(), record.size()) ==
+		return write(ends.writer.get(), record.data(), record.size()) ==
 		       static_cast<ssize_t>(record.size());
 	})) << std::strerror(errno);
 	Launch launch = with_script(R"("$@" >/dev/null; dd bs=65536 count=1 2>/dev/null)");
-	launch.input = Stream::descriptor;
-	launch.input_descriptor = ends[1];
+	launch.input = given(ends.reader.get());
 	Child child;
 	start(child, shell, launch);
-	close(ends[1]);
+	ends.reader.reset();
 	const bool ended = wait_for_exit(child);
-	close(ends[0]);
+	ends.writer.reset();
 	ASSERT_TRUE(ended) << "still waiting";
 	EXPECT_EQ(child.status, 0) << child.err;
 	EXPECT_EQ(child.out, "next");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecordInput,
-			 ::testing::Values(RecordKind{"Datagrams", SOCK_DGRAM},
-					   RecordKind{"SequencedPackets", SOCK_SEQPACKET}),
+			 ::testing::Values(RecordKind{"Datagrams", Kind::datagram_socket},
+					   RecordKind{"SequencedPackets",
+						      Kind::sequenced_packet_socket}),
 			 by_name);
 
 // A file opened for direct access takes reads only into aligned memory; the
 // wait still takes the key and gives back what it read past it.
 TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
 {
-#ifdef O_DIRECT
 	const TemporaryDirectory directory;
 	const std::string path = directory.path + "/input";
 	write_file(path, "\n\t x rest of line\n");
-	const int fd = open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-	if (fd == -1)
-		GTEST_SKIP() << "the file system of " << directory.path
-			     << " does not open files for direct access: " << std::strerror(errno);
+	Descriptor fd;
+	if (const std::string why = open_for_direct_access(path, fd); !why.empty())
+		GTEST_SKIP() << "skipped: " << why;
 	Child child;
-	run_program(child, {.input = Stream::descriptor, .input_descriptor = fd});
-	const off_t offset = lseek(fd, 0, SEEK_CUR);
-	close(fd);
+	run_program(child, {.input = given(fd.get())});
+	const off_t offset = lseek(fd.get(), 0, SEEK_CUR);
 	EXPECT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
 	EXPECT_EQ(offset, 4) << "the key was not taken, or the rest not given back";
-#else
-	GTEST_SKIP() << "this system has no direct access to files (O_DIRECT)";
-#endif
 }
 
 // White space, the key, and a record or the rest after it.  Built here
 // rather than in a conditional expression of two initialiser lists, on
 // which GCC 16 warns of a dangling temporary.
-std::vector<Chunk> white_space_key_and_rest(Source source)
+std::vector<Chunk> white_space_key_and_rest(Kind kind)
 {
-	if (source == Source::datagram_socket)
+	if (kind == Kind::datagram_socket)
 		return {{" \n"}, {"  krest"}, {"next"}};
 	return {{" \n  krest"}};
 }
 
-struct SmallStack {
-	const char *name;
-	Source source;
-	int kibibytes;
-};
+// Each input, under each stack limit, in kibibytes.
+using SmallStack = std::tuple<Kind, int>;
 
 class UnderSmallStack : public NativeOnly<::testing::TestWithParam<SmallStack>>
 {
@@ -290,14 +273,13 @@ TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
 {
 	if (sanitized)
 		GTEST_SKIP() << "the sanitizers' run-time library needs a larger stack of its own";
-	const SmallStack &limit = GetParam();
+	const auto [kind, kibibytes] = GetParam();
 	const TemporaryDirectory directory;
-	Ends ends;
-	ASSERT_NO_FATAL_FAILURE(make_ends(ends, limit.source, directory.path));
-	const std::string rest = limit.source == Source::datagram_socket ? "next" : "rest";
-	ASSERT_TRUE(feed(ends.writer, white_space_key_and_rest(limit.source)));
-	if (limit.source == Source::file) {
-		ASSERT_EQ(lseek(ends.reader, 0, SEEK_SET), 0);
+	const Ends ends = make_ends(kind, directory.path);
+	const std::string rest = kind == Kind::datagram_socket ? "next" : "rest";
+	ASSERT_TRUE(feed(ends.writer.get(), white_space_key_and_rest(kind)));
+	if (kind == Kind::file) {
+		ASSERT_EQ(lseek(ends.reader.get(), 0, SEEK_SET), 0);
 	}
 	// The limit is set in the shell that then starts the program, with a
 	// small environment, which the system puts on the same stack.  The
@@ -305,29 +287,25 @@ TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
 	// its first call, on the caller's stack, in frames larger than all of
 	// the program's own; told to bind them all as it starts, it does so in
 	// the C library's start-up instead.
-	Launch launch =
-	    with_script("ulimit -s " + std::to_string(limit.kibibytes) + R"( && exec "$@")");
+	Launch launch = with_script("ulimit -s " + std::to_string(kibibytes) + R"( && exec "$@")");
 	launch.environment = std::vector<std::string>{"LD_BIND_NOW=1"};
-	launch.input = Stream::descriptor;
-	launch.input_descriptor = ends.reader;
+	launch.input = given(ends.reader.get());
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(wait_for_exit(child));
 	EXPECT_EQ(child.status, 0)
 	    << "128 + " << SIGSEGV << " is a crash for want of stack; " << child.err;
 	EXPECT_EQ(blanks(child.out), 500U);
-	EXPECT_EQ(what_is_left(ends.reader), rest);
+	EXPECT_EQ(what_is_left(ends.reader.get()), rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, UnderSmallStack,
-    ::testing::Values(
-	SmallStack{"DatagramSocket16KiB", Source::datagram_socket, 16},
-	SmallStack{"DatagramSocket32KiB", Source::datagram_socket, 32},
-	SmallStack{"DatagramSocket64KiB", Source::datagram_socket, 64},
-	SmallStack{"File16KiB", Source::file, 16}, SmallStack{"File32KiB", Source::file, 32},
-	SmallStack{"File64KiB", Source::file, 64}, SmallStack{"Pipe16KiB", Source::pipe, 16},
-	SmallStack{"Pipe32KiB", Source::pipe, 32}, SmallStack{"Pipe64KiB", Source::pipe, 64}),
-    by_name);
+INSTANTIATE_TEST_SUITE_P(Limits, UnderSmallStack,
+			 ::testing::Combine(::testing::Values(Kind::datagram_socket, Kind::file,
+							      Kind::pipe),
+					    ::testing::Values(16, 32, 64)),
+			 [](const auto &test) {
+				 return name_of(std::get<0>(test.param)) +
+					std::to_string(std::get<1>(test.param)) + "KiB";
+			 });
 
 } // namespace
