@@ -25,33 +25,44 @@ elseif(WORDPAGE_HARDEN AND NOT WORDPAGE_STATIC)
 endif()
 
 # The flags of Debian's hardened builds, each where the compiler and the
-# target have it: control-flow protection differs by processor.  The RPM
-# package is made from the same build, with the same flags.
+# target have it: control-flow protection differs by processor, and is
+# probed only on the processors that have it, so that a good build reports
+# no probe failed.  The RPM package is made from the same build, with the
+# same flags.
 if(WORDPAGE_HARDEN)
 	# A distribution's flags may set another level of _FORTIFY_SOURCE, even
 	# through -Wp, which the compiler applies after every -D and -U of its
 	# own: this level replaces it the same way, rather than redefine it.
 	target_compile_options(wordpage_hardening INTERFACE
 		-Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=2 -Wformat -Werror=format-security)
-	# clang takes a flag that the target does not have with a warning alone,
-	# which the build with warnings as errors then fails on.
+	set(flags -fstack-protector-strong)
 	# Windows probes every page of a large frame itself (__chkstk), so it has
 	# no use for stack-clash protection, with which MinGW-w64's GCC 12
 	# crashes on the unwind tables.
-	set(CMAKE_REQUIRED_FLAGS -Werror)
-	set(flags -fstack-protector-strong -fstack-clash-protection -fcf-protection
-		-mbranch-protection=standard)
-	if(WIN32)
-		list(REMOVE_ITEM flags -fstack-clash-protection)
+	if(NOT WIN32)
+		list(APPEND flags -fstack-clash-protection)
 	endif()
+	if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+		list(APPEND flags -fcf-protection)
+	elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|arm.*)$")
+		list(APPEND flags -mbranch-protection=standard)
+	endif()
+	# clang takes a flag that the target does not have with a warning alone,
+	# which the build with warnings as errors then fails on.  Each probe is
+	# quiet, and the flags found are told once.
+	set(CMAKE_REQUIRED_FLAGS -Werror)
+	set(CMAKE_REQUIRED_QUIET ON)
+	set(found -D_FORTIFY_SOURCE=2)
 	foreach(flag IN LISTS flags)
 		string(MAKE_C_IDENTIFIER "WORDPAGE_HAS${flag}" known)
 		check_cxx_compiler_flag(${flag} ${known})
 		if(${known})
 			target_compile_options(wordpage_hardening INTERFACE ${flag})
+			list(APPEND found ${flag})
 		endif()
 	endforeach()
 	unset(CMAKE_REQUIRED_FLAGS)
+	unset(CMAKE_REQUIRED_QUIET)
 	# Where the C library has no stack protector, as MinGW-w64's, the
 	# compiler links its own, libssp, when the link is given the flag too;
 	# it serves _FORTIFY_SOURCE's checks there as well.
@@ -69,7 +80,11 @@ if(WORDPAGE_HARDEN)
 	check_linker_flag(CXX "${relro},-z,now" WORDPAGE_CAN_BIND_NOW)
 	if(WORDPAGE_CAN_BIND_NOW)
 		target_link_options(wordpage_hardening INTERFACE ${relro},-z,now)
+		string(REPLACE "LINKER:" "-Wl," shown "${relro},-z,now")
+		list(APPEND found ${shown})
 	endif()
+	list(JOIN found " " found)
+	message(STATUS "Hardened with ${found}")
 endif()
 
 # The linker's default puts the code in a segment of its own, apart from the
