@@ -2,9 +2,9 @@
 #   absolute-folders: a tree configured with absolute CMAKE_INSTALL_BINDIR,
 #     CMAKE_INSTALL_MANDIR and CMAKE_INSTALL_DOCDIR, installed with --strip
 #     into a DESTDIR, then uninstalled, leaving the DESTDIR empty.
-#   unwritable: BUILD installed under a prefix the user cannot write, as
-#     nobody where this runs as root, fails before it puts anything in
-#     place, and names both ways out.
+#   unwritable: BUILD installed under a prefix the user cannot write (as
+#     root, a read-only mount, or else the user nobody) fails before it
+#     puts anything in place, and names both ways out.
 function(run)
 	execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 	set(status ${status} PARENT_SCOPE)
@@ -57,24 +57,36 @@ elseif(CASE STREQUAL "unwritable")
 	set(prefix ${SCRATCH}/prefix)
 	file(MAKE_DIRECTORY ${prefix})
 	execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+	set(install ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 	if(user EQUAL 0)
-		# root writes everywhere; nobody, who must read the build tree, does not.
+		# root writes everywhere but on a read-only mount, which a mount
+		# namespace of the test's own gives; else nobody, who must read the
+		# build tree, cannot write the prefix.
+		find_program(unshare unshare)
 		find_program(setpriv setpriv)
-		if(NOT setpriv)
-			skip("setpriv is not installed: install the Debian package util-linux")
-			return()
+		if(unshare)
+			run(${unshare} --mount true)
 		endif()
-		set(as_user ${setpriv} --reuid=nobody --regid=nogroup --clear-groups)
-		run(${as_user} test -r ${BUILD}/cmake_install.cmake)
-		if(NOT status EQUAL 0)
-			skip("nobody cannot read the build tree ${BUILD}")
+		if(unshare AND status EQUAL 0)
+			set(as_user ${unshare} --mount --propagation private sh -c
+				"mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\""
+				${prefix})
+		elseif(setpriv)
+			set(as_user ${setpriv} --reuid=nobody --regid=nogroup --clear-groups)
+			run(${as_user} test -r ${BUILD}/cmake_install.cmake)
+			if(NOT status EQUAL 0)
+				skip("no mount namespace here (unshare --mount failed), and nobody cannot read the build tree ${BUILD}")
+				return()
+			endif()
+		else()
+			skip("no mount namespace here, and setpriv is not installed: install the Debian package util-linux")
 			return()
 		endif()
 	else()
 		set(as_user "")
 		file(CHMOD ${prefix} PERMISSIONS OWNER_READ OWNER_EXECUTE)
 	endif()
-	run(${as_user} ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
+	run(${as_user} ${install})
 	file(CHMOD ${prefix} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 	string(REGEX REPLACE "[ \n]+" " " flat "${output}")
 	file(GLOB_RECURSE installed LIST_DIRECTORIES true ${prefix}/*)
