@@ -14,9 +14,15 @@ if(WORDPAGE_HARDEN AND WORDPAGE_STATIC)
 	# its start, so that it too is loaded at a random address; the code is
 	# built for it either way, so that the benchmarks can link it both ways.
 	# CMake's own PIE link option would make the program dynamic.
+	# The probe fails where the toolchain cannot, as an answer and no fault,
+	# so it is quiet and its answer told.
+	set(CMAKE_REQUIRED_QUIET ON)
 	check_linker_flag(CXX "-fPIE;-static-pie" WORDPAGE_CAN_LINK_STATIC_PIE)
+	unset(CMAKE_REQUIRED_QUIET)
 	if(WORDPAGE_CAN_LINK_STATIC_PIE)
 		target_compile_options(wordpage_hardening INTERFACE -fPIE)
+	else()
+		message(STATUS "No static PIE links here: a static program is not position-independent")
 	endif()
 elseif(WORDPAGE_HARDEN AND NOT WORDPAGE_STATIC)
 	include(CheckPIESupported)
