@@ -1,6 +1,6 @@
 # Static x86-64 Linux programs on musl, built with the build machine's g++
 # and Debian's musl-dev, which is for C alone and has no C++ library.
-include(${CMAKE_CURRENT_LIST_DIR}/need.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 # The compiler is g++, or the one that CXX names, as for any other build.
@@ -11,14 +11,13 @@ if(NOT CMAKE_CXX_COMPILER)
 		set(CMAKE_CXX_COMPILER g++)
 	endif()
 endif()
-wordpage_need(${CMAKE_CXX_COMPILER} g++)
+wordpage_find_tool(wordpage_compiler ${CMAKE_CXX_COMPILER} g++)
 # The tests check that the program carries nothing of glibc.
 set(WORDPAGE_C_LIBRARY musl)
 set(wordpage_musl_include /usr/include/x86_64-linux-musl)
 set(wordpage_musl_lib /usr/lib/x86_64-linux-musl)
-if(NOT EXISTS ${wordpage_musl_lib}/libc.a)
-	message(FATAL_ERROR "musl's C library is not in ${wordpage_musl_lib}: install the Debian package musl-tools")
-endif()
+wordpage_find_tool(wordpage_musl_c_library ${wordpage_musl_lib}/libc.a musl-tools FILE
+	FOR "is musl's C library")
 
 # The program uses only header-only parts of the C++ library, so g++'s own
 # C++ headers serve, in front of musl's C headers instead of glibc's; the
@@ -62,7 +61,3 @@ set(CMAKE_CXX_LINK_EXECUTABLE
 
 # Nothing of the build machine's glibc tree is found for the target.
 set(CMAKE_FIND_ROOT_PATH ${wordpage_musl_lib})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
