@@ -21,12 +21,16 @@ bool would_block(int error)
 // gives a result that is neither an interruption nor, from a non-blocking
 // fd, nothing yet: those mean waiting, not the end of input.  A terminal
 // that is not in canonical mode reads nothing when nothing has been typed;
-// that too means waiting, until the terminal hangs up.
+// that too means waiting, until the terminal hangs up.  A low-water socket
+// is called only once it holds something, since the system would not wake
+// a call that waits on it.
 template <typename Call>
 std::ptrdiff_t when_ready(int fd, InputKind kind, Call call)
 {
 	Readiness last_wait = Readiness::paused_try_again;
 	for (;;) {
+		if (kind == InputKind::low_water_socket)
+			wait_for_bytes(fd);
 		const std::ptrdiff_t count = call();
 		if (count > 0)
 			return count;
@@ -40,7 +44,8 @@ std::ptrdiff_t when_ready(int fd, InputKind kind, Call call)
 		} else if (!would_block(errno)) {
 			return -1;
 		}
-		last_wait = wait_until_ready(fd, Direction::in);
+		if (kind != InputKind::low_water_socket)
+			last_wait = wait_until_ready(fd, Direction::in);
 	}
 }
 
@@ -62,11 +67,11 @@ std::ptrdiff_t read_through_key(int fd, InputKind kind, char *buffer, std::size_
 
 // Takes count bytes that a peek has seen, in as many reads as a pipe in
 // packet mode needs, each read taking one packet.  False if fewer come.
-bool take_seen(int fd, char *buffer, std::ptrdiff_t count)
+bool take_seen(int fd, InputKind kind, char *buffer, std::ptrdiff_t count)
 {
 	while (count > 0) {
 		const std::ptrdiff_t taken =
-		    read_when_ready(fd, InputKind::stream, buffer, static_cast<std::size_t>(count));
+		    read_when_ready(fd, kind, buffer, static_cast<std::size_t>(count));
 		if (taken <= 0)
 			return false;
 		count -= taken;
@@ -76,7 +81,10 @@ bool take_seen(int fd, char *buffer, std::ptrdiff_t count)
 
 // Looks at what fd holds, takes the white space it sees, and at last the
 // key and nothing after it.  False, having taken only white space, where fd
-// cannot be looked at without taking its bytes.
+// cannot be looked at without taking its bytes: any failure of a look is
+// taken for that, since the system refuses one for reasons of its own, a
+// sandbox's rule or a want of memory, that a read would not meet, and a
+// real read error shows again in the read that follows.
 bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 {
 	const Peek peek = start_peeking(fd, kind);
@@ -84,14 +92,14 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 	for (;;) {
 		const std::ptrdiff_t count =
 		    when_ready(fd, kind, [&] { return peek_once(fd, peek, buffer, size); });
-		if (count == -1 && errno == ENOTSUP)
+		if (count == -1)
 			peeked = false;
 		if (count <= 0)
 			break;
 		const char *const end = buffer + count;
 		const char *const key = find_key(buffer, end);
 		const std::ptrdiff_t through_key = key == end ? count : key + 1 - buffer;
-		if (!take_seen(fd, buffer, through_key) || key != end)
+		if (!take_seen(fd, kind, buffer, through_key) || key != end)
 			break;
 	}
 	stop_peeking(peek);
@@ -184,6 +192,7 @@ void wait_for_key(int fd)
 		read_through_key(fd, kind, bytes, 1);
 		return;
 	case InputKind::stream_socket:
+	case InputKind::low_water_socket:
 	case InputKind::stream:
 		break;
 	}

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -195,6 +200,184 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, FirstByte,
     ::testing::Values(Feed{"Pipe", Source::pipe, {{"krest"}}, "rest"},
 		      Feed{"StreamSocket", Source::stream_socket, {{"krest"}}, "rest"}),
+    by_name);
+
+// A check that cannot run here is skipped, but not where CI=true, which
+// must run them all.
+bool in_ci()
+{
+	const char *const ci = std::getenv("CI");
+	return ci != nullptr && std::string_view(ci) == "true";
+}
+
+// A loopback TCP connection: the program reads the accepted end.
+void make_tcp_ends(Ends &ends)
+{
+	const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	ASSERT_NE(listener, -1) << std::strerror(errno);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t length = sizeof address;
+	const bool listening =
+	    bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+	    listen(listener, 1) == 0 &&
+	    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+	if (listening) {
+		ends.writer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		if (ends.writer != -1 &&
+		    connect(ends.writer, reinterpret_cast<sockaddr *>(&address), sizeof address) ==
+			0)
+			ends.reader = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+	}
+	const int error = errno;
+	close(listener);
+	ASSERT_NE(ends.reader, -1) << std::strerror(error);
+}
+
+// What a stream socket with a low-water mark is made of.
+enum class Transport { tcp, unix_stream };
+
+constexpr int low_water_mark = 100;
+
+// A stream socket whose reader has a low-water mark of more bytes than the
+// white space, the key and the rest make together.
+void make_low_water_ends(Ends &ends, Transport transport, const std::string &directory)
+{
+	if (transport == Transport::tcp) {
+		ASSERT_NO_FATAL_FAILURE(make_tcp_ends(ends));
+	} else {
+		ASSERT_NO_FATAL_FAILURE(make_ends(ends, Source::stream_socket, directory));
+	}
+	ASSERT_EQ(setsockopt(ends.reader, SOL_SOCKET, SO_RCVLOWAT, &low_water_mark,
+			     sizeof low_water_mark),
+		  0)
+	    << std::strerror(errno);
+}
+
+int low_water_mark_of(int fd)
+{
+	int mark = 0;
+	socklen_t length = sizeof mark;
+	getsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &mark, &length);
+	return mark;
+}
+
+struct LowWaterFeed {
+	const char *name;
+	Transport transport;
+	std::vector<Chunk> chunks;
+	bool written_first;
+};
+
+class LowWaterSocket : public ::testing::TestWithParam<LowWaterFeed>
+{
+};
+
+// A stream socket that wakes no reader until a hundred bytes are there,
+// and a blocking look or read waits for them: the wait takes what is there
+// and no more, whether it was there from the start or comes during the
+// wait, so that the key ends it with fewer bytes; the socket's mark is left
+// as it was.
+TEST_P(LowWaterSocket, EndsAtTheKeyWithFewerBytesThanTheMark)
+{
+	const LowWaterFeed &input = GetParam();
+	const TemporaryDirectory directory;
+	Ends ends;
+	ASSERT_NO_FATAL_FAILURE(make_low_water_ends(ends, input.transport, directory.path));
+	bool fed = input.written_first && feed(ends.writer, input.chunks);
+	Child child;
+	start_program(child, {.input = Stream::descriptor, .input_descriptor = ends.reader});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	std::thread writer([&] {
+		if (!input.written_first)
+			fed = feed(ends.writer, input.chunks);
+	});
+	const bool ended = wait_for_exit(child);
+	writer.join();
+	ASSERT_TRUE(fed) << std::strerror(errno);
+	ASSERT_TRUE(ended) << "still waiting with fewer bytes than the low-water mark";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader), " rest");
+	EXPECT_EQ(low_water_mark_of(ends.reader), low_water_mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LowWaterSocket,
+    ::testing::Values(
+	LowWaterFeed{"TcpWrittenFirst", Transport::tcp, {{" \t k rest"}}, true},
+	LowWaterFeed{"TcpDuringTheWait", Transport::tcp, {{" \t", 100ms}, {" k rest"}}, false},
+	LowWaterFeed{"TcpTrickled", Transport::tcp, trickled(" \t k rest"), false},
+	LowWaterFeed{"UnixStreamWrittenFirst", Transport::unix_stream, {{" \t k rest"}}, true},
+	LowWaterFeed{"UnixStreamDuringTheWait",
+		     Transport::unix_stream,
+		     {{" \t", 100ms}, {" k rest"}},
+		     false}),
+    by_name);
+
+struct Refusal {
+	const char *name;
+	Source source;
+	// The call that the tracer makes fail, and how.
+	const char *call;
+	const char *error;
+	// The input is a TCP socket with a low-water mark instead.
+	bool low_water = false;
+};
+
+class RefusedLookAhead : public NativeOnly<::testing::TestWithParam<Refusal>>
+{
+};
+
+// A look at the input that the system refuses, for whatever reason but an
+// interruption, sends the wait to reading one byte at a time: the key still
+// ends it and the rest stays.  The tracer makes every such call fail.
+TEST_P(RefusedLookAhead, FallsBackToOneByteAtATime)
+{
+	if (const std::string why = why_tracing_cannot_run(); !why.empty()) {
+		if (in_ci())
+			FAIL() << why << " (Debian package strace), and CI=true";
+		GTEST_SKIP() << why << " (Debian package strace)";
+	}
+	const Refusal &refusal = GetParam();
+	const TemporaryDirectory directory;
+	Ends ends;
+	if (refusal.low_water) {
+		ASSERT_NO_FATAL_FAILURE(make_low_water_ends(ends, Transport::tcp, directory.path));
+	} else {
+		ASSERT_NO_FATAL_FAILURE(make_ends(ends, refusal.source, directory.path));
+	}
+	ASSERT_TRUE(feed(ends.writer, {{std::string(1000, ' ') + "\n\tkrest"}}));
+	const std::string log = directory.path + "/strace.log";
+	const std::string call = refusal.call;
+	Child child;
+	start(child, strace,
+	      {.arguments = {"-qq", "-o", log, "-e", "trace=" + call, "-e",
+			     "inject=" + call + ":error=" + refusal.error, "-E",
+			     "ASAN_OPTIONS=detect_leaks=0", program_command.front()},
+	       .input = Stream::descriptor,
+	       .input_descriptor = ends.reader});
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader), "rest");
+	EXPECT_NE(read_file(log).find("(INJECTED)"), std::string::npos)
+	    << "the program made no " << call << " call to refuse";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedLookAhead,
+    ::testing::Values(Refusal{"PipeCopyNotPermitted", Source::pipe, "tee", "EPERM"},
+		      Refusal{"PipeCopyOutOfMemory", Source::pipe, "tee", "ENOMEM"},
+		      Refusal{"PipeCopyNotImplemented", Source::pipe, "tee", "ENOSYS"},
+		      Refusal{"FifoCopyInvalid", Source::fifo, "tee", "EINVAL"},
+		      Refusal{"PrivatePipeNotImplemented", Source::pipe, "pipe2", "ENOSYS"},
+		      Refusal{"SocketLookNotPermitted", Source::stream_socket, "recvfrom", "EPERM"},
+		      Refusal{"SocketLookOutOfMemory", Source::stream_socket, "recvfrom", "ENOMEM"},
+		      Refusal{"SocketLookNotImplemented", Source::stream_socket, "recvfrom",
+			      "ENOSYS"},
+		      Refusal{"SocketLookInvalid", Source::stream_socket, "recvfrom", "EINVAL"},
+		      Refusal{"LowWaterSocketLookNotPermitted", Source::stream_socket, "recvfrom",
+			      "EPERM", true}),
     by_name);
 
 } // namespace
