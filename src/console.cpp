@@ -19,33 +19,24 @@ bool would_block(int error)
 
 // Makes call(), one read or peek of fd as the system does it, until it
 // gives a result that is neither an interruption nor, from a non-blocking
-// fd, nothing yet: those mean waiting, not the end of input.  A terminal
-// that is not in canonical mode reads nothing when nothing has been typed;
-// that too means waiting, until the terminal hangs up.  A low-water socket
-// is called only once it holds something, since the system would not wake
-// a call that waits on it.
+// fd, nothing yet: those mean waiting, not the end of input.  A low-water
+// socket is called only once it holds something, since the system would
+// not wake a call that waits on it.
 template <typename Call>
 std::ptrdiff_t when_ready(int fd, InputKind kind, Call call)
 {
-	Readiness last_wait = Readiness::paused_try_again;
 	for (;;) {
 		if (kind == InputKind::low_water_socket)
 			wait_for_bytes(fd);
 		const std::ptrdiff_t count = call();
-		if (count > 0)
+		if (count >= 0)
 			return count;
-		if (count == 0) {
-			// A terminal that was just seen ready and still gives
-			// nothing has hung up: select cannot tell a hang-up apart.
-			if (kind != InputKind::key_terminal || last_wait == Readiness::ready)
-				return 0;
-		} else if (errno == EINTR) {
+		if (errno == EINTR)
 			continue;
-		} else if (!would_block(errno)) {
+		if (!would_block(errno))
 			return -1;
-		}
 		if (kind != InputKind::low_water_socket)
-			last_wait = wait_until_ready(fd, Direction::in);
+			wait_until_ready(fd, Direction::in);
 	}
 }
 
@@ -104,6 +95,37 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 	}
 	stop_peeking(peek);
 	return peeked;
+}
+
+// Reads a terminal to its key, in the mode it is in at each read, which
+// another process may change during the wait: it is asked once the terminal
+// has something to read, and again after a read of nothing, which in
+// canonical mode is the end of input, and in any other means nothing typed
+// yet, or, from a terminal just seen ready, a hang-up.
+void read_terminal_through_key(int fd, InputKind kind, char *buffer, std::size_t size)
+{
+	const auto mode_now = [fd](InputKind before) {
+		const InputKind now = input_kind(fd);
+		// A terminal that hangs up may no longer say what it is.
+		return now == InputKind::line_terminal || now == InputKind::key_terminal ? now
+											 : before;
+	};
+	for (;;) {
+		const Readiness readiness = wait_until_ready(fd, Direction::in);
+		kind = mode_now(kind);
+		const std::ptrdiff_t count =
+		    read_once(fd, buffer, kind == InputKind::line_terminal ? size : 1);
+		if (count > 0) {
+			if (find_key(buffer, buffer + count) != buffer + count)
+				return;
+		} else if (count == 0) {
+			kind = mode_now(kind);
+			if (kind == InputKind::line_terminal || readiness == Readiness::ready)
+				return;
+		} else if (errno != EINTR && !would_block(errno)) {
+			return;
+		}
+	}
 }
 
 } // namespace
@@ -182,14 +204,14 @@ void wait_for_key(int fd)
 			give_back(fd, past_key);
 		return;
 	}
-	// A terminal in canonical mode hands over at most one line a read, and
-	// a record input one record, dropping what the read does not take.
-	case InputKind::line_terminal:
+	// A record input hands over one record a read, dropping what the read
+	// does not take.
 	case InputKind::records:
 		read_through_key(fd, kind, bytes, size);
 		return;
+	case InputKind::line_terminal:
 	case InputKind::key_terminal:
-		read_through_key(fd, kind, bytes, 1);
+		read_terminal_through_key(fd, kind, bytes, size);
 		return;
 	case InputKind::stream_socket:
 	case InputKind::low_water_socket:

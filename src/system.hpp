@@ -14,7 +14,9 @@ static_assert(sizeof(std::time_t) >= 8, "the calendar second needs a 64-bit time
 // the second before.
 std::time_t calendar_second();
 
-// What an input is, which decides how the wait reads it.
+// What an input is, which decides how the wait reads it.  A terminal's
+// mode can change while the wait waits on it, and is asked again before
+// each read.
 enum class InputKind {
 	// A terminal in canonical mode: it hands over at most one line a read.
 	line_terminal,

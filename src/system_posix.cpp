@@ -34,6 +34,21 @@ std::time_t calendar_second()
 namespace
 {
 
+// A terminal hands over one line a read only in canonical mode, and not
+// where EXTPROC is set: then the line is edited at the other end, and the
+// terminal hands over all that was sent at once, as out of canonical mode.
+InputKind terminal_kind(const termios &settings)
+{
+	const bool splits_lines = (settings.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
+#ifdef EXTPROC
+	const bool edited_elsewhere = (settings.c_lflag & static_cast<tcflag_t>(EXTPROC)) != 0;
+#else
+	const bool edited_elsewhere = false;
+#endif
+	return splits_lines && !edited_elsewhere ? InputKind::line_terminal
+						 : InputKind::key_terminal;
+}
+
 // A low-water mark that cannot be read is taken as the usual one byte.
 InputKind stream_socket_kind(int fd)
 {
@@ -81,9 +96,7 @@ InputKind input_kind(int fd)
 {
 	termios settings{};
 	if (tcgetattr(fd, &settings) == 0)
-		return (settings.c_lflag & static_cast<tcflag_t>(ICANON)) != 0
-			   ? InputKind::line_terminal
-			   : InputKind::key_terminal;
+		return terminal_kind(settings);
 	if (lseek(fd, 0, SEEK_CUR) != -1)
 		return InputKind::seekable;
 	int type = 0;
