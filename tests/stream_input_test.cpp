@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -379,5 +380,36 @@ INSTANTIATE_TEST_SUITE_P(
 		      Refusal{"LowWaterSocketLookNotPermitted", Source::stream_socket, "recvfrom",
 			      "EPERM", true}),
     by_name);
+
+// Two programs waiting on one pipe at once share its bytes as the system
+// hands them out: one may take bytes that the other's look saw, so that the
+// other takes past its own key, but by no more than was taken meanwhile.
+// Each ends at a key while the writer still holds the pipe open, and the
+// bytes after the second key stay for the next reader.  Many rounds, since
+// each gives one order of the two.
+TEST(TwoWaiters, OnOnePipeEachEndAtAKeyAndLeaveTheRest)
+{
+	const std::string written = "  k1 k2 rest";
+	for (int round = 0; round < 20; ++round) {
+		const TemporaryDirectory directory;
+		Ends ends;
+		ASSERT_NO_FATAL_FAILURE(make_ends(ends, Source::pipe, directory.path));
+		std::array<Child, 2> waiters;
+		for (Child &waiter : waiters) {
+			start_program(
+			    waiter, {.input = Stream::descriptor, .input_descriptor = ends.reader});
+			ASSERT_TRUE(read_until(waiter, holds_whole_page)) << waiter.out;
+		}
+		ASSERT_TRUE(write_whole(ends.writer, written)) << std::strerror(errno);
+		for (Child &waiter : waiters) {
+			ASSERT_TRUE(wait_for_exit(waiter))
+			    << "round " << round << ": still waiting";
+			EXPECT_EQ(waiter.status, 0) << waiter.err;
+		}
+		const std::string left = what_is_left(ends.reader);
+		EXPECT_TRUE(written.ends_with(left) && left.ends_with(" rest"))
+		    << "round " << round << " left \"" << left << "\"";
+	}
+}
 
 } // namespace
