@@ -13,19 +13,28 @@ constexpr bool is_white_space(char byte)
 	return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
+// 32 bytes as four words, in the compiler's portable vector type, which
+// it keeps in vector registers where the machine has them and in words
+// where it has not: the same code on every target.
+using FourWords = std::uint64_t __attribute__((vector_size(32)));
+
 // The first byte from begin to end that is not white space, or end.  Blanks,
-// by far the commonest padding, are passed over eight at a time, by one
-// compare of a word, so that a long run of them costs little more than its
-// read.
+// by far the commonest padding, are passed over 64 at a time, by one
+// compare of two vectors, so that a long run of them costs little more
+// than its read; the bytes left over are looked at one by one.
 inline const char *find_key(const char *begin, const char *end)
 {
 	constexpr std::uint64_t eight_blanks = 0x2020'2020'2020'2020U;
-	std::uint64_t word = 0;
-	while (end - begin >= static_cast<std::ptrdiff_t>(sizeof word)) {
-		std::memcpy(&word, begin, sizeof word);
-		if (word != eight_blanks)
+	constexpr std::ptrdiff_t step = 2 * sizeof(FourWords);
+	while (end - begin >= step) {
+		FourWords first{};
+		FourWords second{};
+		std::memcpy(&first, begin, sizeof first);
+		std::memcpy(&second, begin + sizeof first, sizeof second);
+		const FourWords differs = (first ^ eight_blanks) | (second ^ eight_blanks);
+		if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0)
 			break;
-		begin += sizeof word;
+		begin += step;
 	}
 	return std::find_if_not(begin, end, is_white_space);
 }

@@ -69,9 +69,10 @@ class FindKey : public ::testing::TestWithParam<Text>
 {
 };
 
-// Runs of blanks are passed over a word at a time: the key is found where
-// it is, whether it falls in the first word, inside a later one or after
-// the last whole word, and other white space inside a run is skipped too.
+// Runs of blanks are passed over many bytes at a time: the key is found
+// where it is, whether it falls in the first word or block, inside a later
+// one or after the last whole one, and other white space inside a run is
+// skipped too.
 TEST_P(FindKey, FindsTheFirstByteThatIsNotWhiteSpace)
 {
 	const Text &text = GetParam();
@@ -89,7 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
 	Text{"KeyAfterTheLastWholeWord", std::string(16, ' ') + "  k", 18},
 	Text{"OnlyBlanks", std::string(35, ' '), 35},
 	Text{"TabInsideARunOfBlanks", std::string(9, ' ') + "\t" + std::string(9, ' ') + "k", 19},
-	Text{"NulInsideAWord", std::string(3, ' ') + std::string(1, '\0') + "    ", 3}),
+	Text{"NulInsideAWord", std::string(3, ' ') + std::string(1, '\0') + "    ", 3},
+	// Runs long enough for the 64 bytes a step of the vector compare.
+	Text{"KeyAtTheEndOfTheFirstBlock", std::string(63, ' ') + "k" + std::string(64, ' '), 63},
+	Text{"KeyInTheLastWordOfABlock", std::string(64 + 60, ' ') + "k" + std::string(67, ' '),
+	     124},
+	Text{"KeyInTheSecondHalfOfABlock", std::string(128 + 40, ' ') + "k" + std::string(23, ' '),
+	     168},
+	Text{"KeyAfterTheLastWholeBlock", std::string(128 + 5, ' ') + "k", 133},
+	Text{"BlankWithItsHighBitSet", std::string(70, ' ') + "\xa0" + std::string(57, ' '), 70},
+	Text{"TabInsideABlock", std::string(100, ' ') + "\t" + std::string(100, ' ') + "k", 201},
+	Text{"OnlyBlanksOverBlocks", std::string(300, ' '), 300}),
     by_name);
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)
