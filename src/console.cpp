@@ -80,6 +80,7 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 {
 	const Peek peek = start_peeking(fd, kind);
 	bool peeked = true;
+	bool discarding = true;
 	for (;;) {
 		const std::ptrdiff_t count =
 		    when_ready(fd, kind, [&] { return peek_once(fd, peek, buffer, size); });
@@ -89,6 +90,16 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 			break;
 		const char *const end = buffer + count;
 		const char *const key = find_key(buffer, end);
+		// White space alone is taken uncopied where the system can: what
+		// it leaves, the next look sees again.
+		if (key == end && discarding) {
+			const std::ptrdiff_t taken =
+			    discard_seen(fd, peek, buffer, static_cast<std::size_t>(count));
+			if (taken > 0)
+				continue;
+			if (taken == -1 && errno != EINTR && !would_block(errno))
+				discarding = false;
+		}
 		const std::ptrdiff_t through_key = key == end ? count : key + 1 - buffer;
 		if (!take_seen(fd, kind, buffer, through_key) || key != end)
 			break;

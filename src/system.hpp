@@ -68,11 +68,13 @@ void wait_for_bytes(int fd);
 
 // What the wait holds while it looks at a stream input's bytes before it
 // takes them: the input's kind and, where the system copies a pipe's bytes
-// into a pipe of the program's own to read them there, that pipe's ends.
+// into a pipe of the program's own to read them there, that pipe's ends,
+// and the null device that the bytes seen are then moved into, uncopied.
 struct Peek {
 	InputKind kind;
 	int copy_read = -1;
 	int copy_write = -1;
+	int discard = -1;
 };
 
 Peek start_peeking(int fd, InputKind kind);
@@ -83,6 +85,12 @@ Peek start_peeking(int fd, InputKind kind);
 // takes no more than is there; where nothing is, it fails with EAGAIN.
 // Any failure but EINTR and EAGAIN means that fd cannot be looked at so.
 std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t size);
+
+// Takes up to count bytes that a look has just seen from fd without copying
+// them, where the system can; never waits.  The count taken, which may be
+// fewer, or -1 with the reason in errno: ENOTSUP where fd's bytes cannot
+// be taken so, and the caller reads them.
+std::ptrdiff_t discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count);
 
 void stop_peeking(const Peek &peek);
 

@@ -178,6 +178,7 @@ Peek start_peeking(int fd, InputKind kind)
 	if (kind == InputKind::stream && pipe2(ends, O_CLOEXEC) == 0) {
 		peek.copy_read = ends[0];
 		peek.copy_write = ends[1];
+		peek.discard = open("/dev/null", O_WRONLY | O_CLOEXEC);
 	}
 #endif
 	return peek;
@@ -221,8 +222,31 @@ std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t siz
 	return -1;
 }
 
+// A TCP socket drops what MSG_TRUNC asks for without copying it, and other
+// stream sockets read it into buffer as any read, so buffer is given.  A
+// pipe's bytes are moved into the null device, which only counts them.
+// Neither waits, so that bytes another reader took in between are not
+// waited for and then taken unseen.
+std::ptrdiff_t discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count)
+{
+	if (peek.kind == InputKind::stream_socket || peek.kind == InputKind::low_water_socket)
+		return recv(fd, buffer, count, MSG_TRUNC | MSG_DONTWAIT);
+#ifdef __linux__
+	if (peek.discard != -1)
+		return splice(fd, nullptr, peek.discard, nullptr, count, SPLICE_F_NONBLOCK);
+#else
+	static_cast<void>(fd);
+	static_cast<void>(buffer);
+	static_cast<void>(count);
+#endif
+	errno = ENOTSUP;
+	return -1;
+}
+
 void stop_peeking(const Peek &peek)
 {
+	if (peek.discard != -1)
+		close(peek.discard);
 	if (peek.copy_read != -1)
 		close(peek.copy_read);
 	if (peek.copy_write != -1)

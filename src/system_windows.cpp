@@ -100,6 +100,13 @@ std::ptrdiff_t peek_once(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/, s
 	return -1;
 }
 
+std::ptrdiff_t discard_seen(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/,
+			    std::size_t /*count*/)
+{
+	errno = ENOTSUP;
+	return -1;
+}
+
 void stop_peeking(const Peek & /*peek*/) {}
 
 void give_back(int fd, std::ptrdiff_t count)

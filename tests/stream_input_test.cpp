@@ -319,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct Refusal {
 	const char *name;
 	Source source;
-	// The call that the tracer makes fail, and how.
+	// The call that the tracer makes fail, and how: the error, and which
+	// calls where not all.
 	const char *call;
 	const char *error;
 	// The input is a TCP socket with a low-water mark instead.
@@ -331,9 +332,10 @@ class RefusedLookAhead : public NativeOnly<::testing::TestWithParam<Refusal>>
 };
 
 // A look at the input that the system refuses, for whatever reason but an
-// interruption, sends the wait to reading one byte at a time: the key still
-// ends it and the rest stays.  The tracer makes every such call fail.
-TEST_P(RefusedLookAhead, FallsBackToOneByteAtATime)
+// interruption, sends the wait to reading one byte at a time, and a refused
+// take of the white space seen, to reading it: the key still ends the wait
+// and the rest stays.  The tracer makes such calls fail.
+TEST_P(RefusedLookAhead, FallsBackAndLeavesTheRest)
 {
 	if (const std::string why = why_tracing_cannot_run(); !why.empty()) {
 		if (in_ci())
@@ -348,7 +350,7 @@ TEST_P(RefusedLookAhead, FallsBackToOneByteAtATime)
 	} else {
 		ASSERT_NO_FATAL_FAILURE(make_ends(ends, refusal.source, directory.path));
 	}
-	ASSERT_TRUE(feed(ends.writer, {{std::string(1000, ' ') + "\n\tkrest"}}));
+	ASSERT_TRUE(feed(ends.writer, {{std::string(1000, ' ') + "\n\t"}}));
 	const std::string log = directory.path + "/strace.log";
 	const std::string call = refusal.call;
 	Child child;
@@ -358,6 +360,11 @@ TEST_P(RefusedLookAhead, FallsBackToOneByteAtATime)
 			     "ASAN_OPTIONS=detect_leaks=0", program_command.front()},
 	       .input = Stream::descriptor,
 	       .input_descriptor = ends.reader});
+	// The key comes once the program has looked at the white space alone,
+	// and taken it.
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended without its key";
+	ASSERT_TRUE(feed(ends.writer, {{"krest"}})) << std::strerror(errno);
 	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
 	EXPECT_EQ(child.status, 0) << child.err;
 	EXPECT_EQ(what_is_left(ends.reader), "rest");
@@ -367,18 +374,82 @@ TEST_P(RefusedLookAhead, FallsBackToOneByteAtATime)
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedLookAhead,
-    ::testing::Values(Refusal{"PipeCopyNotPermitted", Source::pipe, "tee", "EPERM"},
-		      Refusal{"PipeCopyOutOfMemory", Source::pipe, "tee", "ENOMEM"},
-		      Refusal{"PipeCopyNotImplemented", Source::pipe, "tee", "ENOSYS"},
-		      Refusal{"FifoCopyInvalid", Source::fifo, "tee", "EINVAL"},
-		      Refusal{"PrivatePipeNotImplemented", Source::pipe, "pipe2", "ENOSYS"},
-		      Refusal{"SocketLookNotPermitted", Source::stream_socket, "recvfrom", "EPERM"},
-		      Refusal{"SocketLookOutOfMemory", Source::stream_socket, "recvfrom", "ENOMEM"},
-		      Refusal{"SocketLookNotImplemented", Source::stream_socket, "recvfrom",
-			      "ENOSYS"},
-		      Refusal{"SocketLookInvalid", Source::stream_socket, "recvfrom", "EINVAL"},
-		      Refusal{"LowWaterSocketLookNotPermitted", Source::stream_socket, "recvfrom",
-			      "EPERM", true}),
+    ::testing::Values(
+	Refusal{"PipeCopyNotPermitted", Source::pipe, "tee", "EPERM"},
+	Refusal{"PipeCopyOutOfMemory", Source::pipe, "tee", "ENOMEM"},
+	Refusal{"PipeCopyNotImplemented", Source::pipe, "tee", "ENOSYS"},
+	Refusal{"FifoCopyInvalid", Source::fifo, "tee", "EINVAL"},
+	Refusal{"PrivatePipeNotImplemented", Source::pipe, "pipe2", "ENOSYS"},
+	Refusal{"SocketLookNotPermitted", Source::stream_socket, "recvfrom", "EPERM"},
+	Refusal{"SocketLookOutOfMemory", Source::stream_socket, "recvfrom", "ENOMEM"},
+	Refusal{"SocketLookNotImplemented", Source::stream_socket, "recvfrom", "ENOSYS"},
+	Refusal{"SocketLookInvalid", Source::stream_socket, "recvfrom", "EINVAL"},
+	Refusal{"LowWaterSocketLookNotPermitted", Source::stream_socket, "recvfrom", "EPERM", true},
+	// The first look succeeds, and the take of what it saw fails.
+	Refusal{"PipeTakeInvalid", Source::pipe, "splice", "EINVAL"},
+	Refusal{"FifoTakeNotImplemented", Source::fifo, "splice", "ENOSYS"},
+	Refusal{"SocketTakeNotPermitted", Source::stream_socket, "recvfrom", "EPERM:when=2"},
+	Refusal{"TcpTakeNotPermitted", Source::stream_socket, "recvfrom", "EPERM:when=2", true}),
+    by_name);
+
+struct SeenTake {
+	const char *name;
+	Source source;
+	bool tcp;
+	// What the trace of a take of the white space seen holds.
+	const char *call;
+	const char *sign;
+};
+
+class WhiteSpaceSeen : public NativeOnly<::testing::TestWithParam<SeenTake>>
+{
+};
+
+// The white space that a look has seen is taken without a second copy into
+// the program, where the system can: from a pipe into the null device, from
+// a TCP socket dropped where it lies.  Traced, so that the path is known to
+// be the one taken, and the rest after a mebibyte of blanks stays whole.
+TEST_P(WhiteSpaceSeen, IsTakenUncopiedAndTheRestStaysWhole)
+{
+	if (const std::string why = why_tracing_cannot_run(); !why.empty()) {
+		if (in_ci())
+			FAIL() << why << " (Debian package strace), and CI=true";
+		GTEST_SKIP() << why << " (Debian package strace)";
+	}
+	const SeenTake &take = GetParam();
+	const TemporaryDirectory directory;
+	Ends ends;
+	if (take.tcp) {
+		ASSERT_NO_FATAL_FAILURE(make_tcp_ends(ends));
+	} else {
+		ASSERT_NO_FATAL_FAILURE(make_ends(ends, take.source, directory.path));
+	}
+	const std::string log = directory.path + "/strace.log";
+	Child child;
+	start(child, strace,
+	      {.arguments = {"-qq", "-o", log, "-e", std::string("trace=") + take.call, "-E",
+			     "ASAN_OPTIONS=detect_leaks=0", program_command.front()},
+	       .input = Stream::descriptor,
+	       .input_descriptor = ends.reader});
+	bool fed = false;
+	std::thread writer([&] {
+		fed = feed(ends.writer, {{std::string(std::size_t{1} << 20U, ' ')}, {"	krest"}});
+	});
+	const bool ended = wait_for_exit(child);
+	writer.join();
+	ASSERT_TRUE(fed) << std::strerror(errno);
+	ASSERT_TRUE(ended) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader), "rest");
+	EXPECT_NE(read_file(log).find(take.sign), std::string::npos)
+	    << "no uncopied take in the trace: " << read_file(log).substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, WhiteSpaceSeen,
+    ::testing::Values(SeenTake{"Pipe", Source::pipe, false, "splice", "splice(0,"},
+		      SeenTake{"Fifo", Source::fifo, false, "splice", "splice(0,"},
+		      SeenTake{"TcpSocket", Source::stream_socket, true, "recvfrom", "MSG_TRUNC"}),
     by_name);
 
 // Two programs waiting on one pipe at once share its bytes as the system
