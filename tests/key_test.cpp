@@ -91,16 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
 	Text{"OnlyBlanks", std::string(35, ' '), 35},
 	Text{"TabInsideARunOfBlanks", std::string(9, ' ') + "\t" + std::string(9, ' ') + "k", 19},
 	Text{"NulInsideAWord", std::string(3, ' ') + std::string(1, '\0') + "    ", 3},
-	// Runs long enough for the 64 bytes a step of the vector compare.
-	Text{"KeyAtTheEndOfTheFirstBlock", std::string(63, ' ') + "k" + std::string(64, ' '), 63},
-	Text{"KeyInTheLastWordOfABlock", std::string(64 + 60, ' ') + "k" + std::string(67, ' '),
-	     124},
-	Text{"KeyInTheSecondHalfOfABlock", std::string(128 + 40, ' ') + "k" + std::string(23, ' '),
-	     168},
-	Text{"KeyAfterTheLastWholeBlock", std::string(128 + 5, ' ') + "k", 133},
-	Text{"BlankWithItsHighBitSet", std::string(70, ' ') + "\xa0" + std::string(57, ' '), 70},
-	Text{"TabInsideABlock", std::string(100, ' ') + "\t" + std::string(100, ' ') + "k", 201},
-	Text{"OnlyBlanksOverBlocks", std::string(300, ' '), 300}),
+	// Runs long enough for the blocks of 256 bytes that the compare of
+	// vectors passes over in one step.
+	Text{"KeyAtTheEndOfTheFirstBlock", std::string(255, ' ') + "k" + std::string(256, ' '),
+	     255},
+	Text{"KeyInTheLastVectorOfABlock",
+	     std::string(256 + 250, ' ') + "k" + std::string(261, ' '), 506},
+	Text{"KeyInsideALaterBlock", std::string(512 + 100, ' ') + "k" + std::string(155, ' '),
+	     612},
+	Text{"KeyAfterTheLastWholeBlock", std::string(512 + 5, ' ') + "k", 517},
+	Text{"BlankWithItsHighBitSet", std::string(300, ' ') + "\xa0" + std::string(211, ' '), 300},
+	Text{"KeyInTheBlockAfterOneWithATab",
+	     std::string(100, ' ') + "\t" + std::string(499, ' ') + "k" + std::string(500, ' '),
+	     600},
+	Text{"OnlyBlanksOverBlocks", std::string(1000, ' '), 1000}),
     by_name);
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)
