@@ -19,28 +19,24 @@ bool would_block(int error)
 
 // Makes call(), one read or peek of fd as the system does it, until it
 // gives a result that is neither an interruption nor, from a non-blocking
-// fd, nothing yet: those mean waiting, not the end of input.  A terminal
-// that is not in canonical mode reads nothing when nothing has been typed;
-// that too means waiting, until the terminal hangs up.
+// fd, nothing yet: those mean waiting, not the end of input.  A low-water
+// socket is called only once it holds something, since the system would
+// not wake a call that waits on it.
 template <typename Call>
 std::ptrdiff_t when_ready(int fd, InputKind kind, Call call)
 {
-	Readiness last_wait = Readiness::paused_try_again;
 	for (;;) {
+		if (kind == InputKind::low_water_socket)
+			wait_for_bytes(fd);
 		const std::ptrdiff_t count = call();
-		if (count > 0)
+		if (count >= 0)
 			return count;
-		if (count == 0) {
-			// A terminal that was just seen ready and still gives
-			// nothing has hung up: select cannot tell a hang-up apart.
-			if (kind != InputKind::key_terminal || last_wait == Readiness::ready)
-				return 0;
-		} else if (errno == EINTR) {
+		if (errno == EINTR)
 			continue;
-		} else if (!would_block(errno)) {
+		if (!would_block(errno))
 			return -1;
-		}
-		last_wait = wait_until_ready(fd, Direction::in);
+		if (kind != InputKind::low_water_socket)
+			wait_until_ready(fd, Direction::in);
 	}
 }
 
@@ -62,11 +58,11 @@ std::ptrdiff_t read_through_key(int fd, InputKind kind, char *buffer, std::size_
 
 // Takes count bytes that a peek has seen, in as many reads as a pipe in
 // packet mode needs, each read taking one packet.  False if fewer come.
-bool take_seen(int fd, char *buffer, std::ptrdiff_t count)
+bool take_seen(int fd, InputKind kind, char *buffer, std::ptrdiff_t count)
 {
 	while (count > 0) {
-		const std::ptrdiff_t taken = read_when_ready(fd, InputKind::pipe_or_other, buffer,
-							     static_cast<std::size_t>(count));
+		const std::ptrdiff_t taken =
+		    read_when_ready(fd, kind, buffer, static_cast<std::size_t>(count));
 		if (taken <= 0)
 			return false;
 		count -= taken;
@@ -76,26 +72,71 @@ bool take_seen(int fd, char *buffer, std::ptrdiff_t count)
 
 // Looks at what fd holds, takes the white space it sees, and at last the
 // key and nothing after it.  False, having taken only white space, where fd
-// cannot be looked at without taking its bytes.
+// cannot be looked at without taking its bytes: any failure of a look is
+// taken for that, since the system refuses one for reasons of its own, a
+// sandbox's rule or a want of memory, that a read would not meet, and a
+// real read error shows again in the read that follows.
 bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 {
 	const Peek peek = start_peeking(fd, kind);
 	bool peeked = true;
+	bool discarding = true;
 	for (;;) {
 		const std::ptrdiff_t count =
 		    when_ready(fd, kind, [&] { return peek_once(fd, peek, buffer, size); });
-		if (count == -1 && errno == ENOTSUP)
+		if (count == -1)
 			peeked = false;
 		if (count <= 0)
 			break;
 		const char *const end = buffer + count;
 		const char *const key = find_key(buffer, end);
+		// White space alone is taken uncopied where the system can: what
+		// it leaves, the next look sees again.
+		if (key == end && discarding) {
+			const std::ptrdiff_t taken =
+			    discard_seen(fd, peek, buffer, static_cast<std::size_t>(count));
+			if (taken > 0)
+				continue;
+			if (taken == -1 && errno != EINTR && !would_block(errno))
+				discarding = false;
+		}
 		const std::ptrdiff_t through_key = key == end ? count : key + 1 - buffer;
-		if (!take_seen(fd, buffer, through_key) || key != end)
+		if (!take_seen(fd, kind, buffer, through_key) || key != end)
 			break;
 	}
 	stop_peeking(peek);
 	return peeked;
+}
+
+// Reads a terminal to its key, in the mode it is in at each read, which
+// another process may change during the wait: it is asked once the terminal
+// has something to read, and again after a read of nothing, which in
+// canonical mode is the end of input, and in any other means nothing typed
+// yet, or, from a terminal just seen ready, a hang-up.
+void read_terminal_through_key(int fd, InputKind kind, char *buffer, std::size_t size)
+{
+	const auto mode_now = [fd](InputKind before) {
+		const InputKind now = input_kind(fd);
+		// A terminal that hangs up may no longer say what it is.
+		return now == InputKind::line_terminal || now == InputKind::key_terminal ? now
+											 : before;
+	};
+	for (;;) {
+		const Readiness readiness = wait_until_ready(fd, Direction::in);
+		kind = mode_now(kind);
+		const std::ptrdiff_t count =
+		    read_once(fd, buffer, kind == InputKind::line_terminal ? size : 1);
+		if (count > 0) {
+			if (find_key(buffer, buffer + count) != buffer + count)
+				return;
+		} else if (count == 0) {
+			kind = mode_now(kind);
+			if (kind == InputKind::line_terminal || readiness == Readiness::ready)
+				return;
+		} else if (errno != EINTR && !would_block(errno)) {
+			return;
+		}
+	}
 }
 
 } // namespace
@@ -174,16 +215,17 @@ void wait_for_key(int fd)
 			give_back(fd, past_key);
 		return;
 	}
-	// A terminal in canonical mode hands over at most one line a read, and
-	// a record input one record, dropping what the read does not take.
-	case InputKind::line_terminal:
+	// A record input hands over one record a read, dropping what the read
+	// does not take.
 	case InputKind::records:
 		read_through_key(fd, kind, bytes, size);
 		return;
+	case InputKind::line_terminal:
 	case InputKind::key_terminal:
-		read_through_key(fd, kind, bytes, 1);
+		read_terminal_through_key(fd, kind, bytes, size);
 		return;
 	case InputKind::stream_socket:
+	case InputKind::low_water_socket:
 	case InputKind::pipe_or_other:
 		break;
 	}

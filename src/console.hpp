@@ -27,7 +27,10 @@ void report_write_error(int error);
 // system lets it, and takes one byte at a time where it does not; from a
 // regular file it moves the offset back to just after the key; from a
 // terminal in canonical mode it takes the line that holds the key, from one
-// in any other mode one byte at a time, and from a record input one whole
-// record at a time.  A non-blocking fd is waited on where the system has
-// them.
+// in any other mode, or one that hands over all that was sent, one byte at
+// a time, following the mode as it is at each read; and from a record input
+// one whole record at a time.  A non-blocking fd is waited on where the
+// system has them.  Another reader of the same pipe or socket at once may
+// take bytes between the look and the take, and then the wait may take up
+// to as many past its key.
 void wait_for_key(int fd);

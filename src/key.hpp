@@ -13,19 +13,44 @@ constexpr bool is_white_space(char byte)
 	return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
-// The first byte from begin to end that is not white space, or end.  Blanks,
-// by far the commonest padding, are passed over eight at a time, by one
-// compare of a word, so that a long run of them costs little more than its
-// read.
-inline const char *find_key(const char *begin, const char *end)
+// 32 bytes as four words, in the compiler's portable vector type, which
+// it keeps in vector registers where the machine has them and in words
+// where it has not: the same code on every target.
+using FourWords = std::uint64_t __attribute__((vector_size(32)));
+
+// How many bytes the scan for blanks compares in one step.
+inline constexpr std::size_t blank_block = 8 * sizeof(FourWords);
+
+// Whether the blank_block bytes from begin are all blanks: their
+// differences from blanks are gathered in one vector, and only it is
+// looked at, once.
+inline bool all_blanks(const char *begin)
 {
 	constexpr std::uint64_t eight_blanks = 0x2020'2020'2020'2020U;
-	std::uint64_t word = 0;
-	while (end - begin >= static_cast<std::ptrdiff_t>(sizeof word)) {
-		std::memcpy(&word, begin, sizeof word);
-		if (word != eight_blanks)
-			break;
-		begin += sizeof word;
+	FourWords differs{};
+	for (std::size_t at = 0; at < blank_block; at += sizeof(FourWords)) {
+		FourWords words{};
+		std::memcpy(&words, begin + at, sizeof words);
+		differs |= words ^ eight_blanks;
+	}
+	return (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
+}
+
+// The first byte from begin to end that is not white space, or end.  Blanks,
+// by far the commonest padding, are passed over a block at a time, so that
+// a long run of them costs little more than its read; a block with other
+// white space, and the bytes after the last whole block, are looked at
+// byte by byte.
+inline const char *find_key(const char *begin, const char *end)
+{
+	while (static_cast<std::size_t>(end - begin) >= blank_block) {
+		if (!all_blanks(begin)) {
+			const char *const key =
+			    std::find_if_not(begin, begin + blank_block, is_white_space);
+			if (key != begin + blank_block)
+				return key;
+		}
+		begin += blank_block;
 	}
 	return std::find_if_not(begin, end, is_white_space);
 }

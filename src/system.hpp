@@ -14,7 +14,9 @@ static_assert(sizeof(std::time_t) >= 8, "the calendar second needs a 64-bit time
 // the second before.
 std::time_t calendar_second();
 
-// What an input is, which decides how the wait reads it.
+// What an input is, which decides how the wait reads it.  A terminal's
+// mode can change while the wait waits on it, and is asked again before
+// each read.
 enum class InputKind {
 	// A terminal in canonical mode: it hands over at most one line a read.
 	line_terminal,
@@ -31,6 +33,11 @@ enum class InputKind {
 	records,
 	// A stream socket, whose bytes can be looked at before they are taken.
 	stream_socket,
+	// A stream socket with a low-water mark above one byte, as SO_RCVLOWAT
+	// sets it: the system wakes no reader, and a blocking read or look
+	// waits, until that many bytes are there, so the wait asks how much
+	// it holds before each call and watches it with a pause.
+	low_water_socket,
 	// A pipe, a FIFO or anything else that can give nothing back.
 	pipe_or_other,
 };
@@ -53,21 +60,37 @@ enum class Readiness { ready, paused_try_again };
 // system cannot watch fd, it pauses briefly instead.
 Readiness wait_until_ready(int fd, Direction direction);
 
+// Waits until a low-water socket holds a byte, or has its end or an error
+// to tell, looking again after each short pause, since the system wakes no
+// reader for fewer bytes than the mark.  Where the system will not say how
+// much fd holds, it returns at once.
+void wait_for_bytes(int fd);
+
 // What the wait holds while it looks at a stream input's bytes before it
 // takes them: the input's kind and, where the system copies a pipe's bytes
-// into a pipe of the program's own to read them there, that pipe's ends.
+// into a pipe of the program's own to read them there, that pipe's ends,
+// and the null device that the bytes seen are then moved into, uncopied.
 struct Peek {
 	InputKind kind;
 	int copy_read = -1;
 	int copy_write = -1;
+	int discard = -1;
 };
 
 Peek start_peeking(int fd, InputKind kind);
 
 // Copies into buffer up to size bytes of what fd holds, and leaves them
 // there for the next read: the count, 0 at the end of input, or -1 with
-// the reason in errno, which is ENOTSUP where fd cannot be looked at so.
+// the reason in errno.  A stream socket's look never waits, so that it
+// takes no more than is there; where nothing is, it fails with EAGAIN.
+// Any failure but EINTR and EAGAIN means that fd cannot be looked at so.
 std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t size);
+
+// Takes up to count bytes that a look has just seen from fd without copying
+// them, where the system can; never waits.  The count taken, which may be
+// fewer, or -1 with the reason in errno: ENOTSUP where fd's bytes cannot
+// be taken so, and the caller reads them.
+std::ptrdiff_t discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count);
 
 void stop_peeking(const Peek &peek);
 

@@ -2,6 +2,7 @@
 #include "system.hpp"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #if WORDPAGE_CLOCK_BY_SYSTEM_CALL
@@ -30,6 +31,64 @@ std::time_t calendar_second()
 	return now.tv_sec;
 }
 
+namespace
+{
+
+// A terminal hands over one line a read only in canonical mode, and not
+// where EXTPROC is set: then the line is edited at the other end, and the
+// terminal hands over all that was sent at once, as out of canonical mode.
+InputKind terminal_kind(const termios &settings)
+{
+	const bool splits_lines = (settings.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
+#ifdef EXTPROC
+	const bool edited_elsewhere = (settings.c_lflag & static_cast<tcflag_t>(EXTPROC)) != 0;
+#else
+	const bool edited_elsewhere = false;
+#endif
+	return splits_lines && !edited_elsewhere ? InputKind::line_terminal
+						 : InputKind::key_terminal;
+}
+
+// A low-water mark that cannot be read is taken as the usual one byte.
+InputKind stream_socket_kind(int fd)
+{
+	int low_water = 1;
+	socklen_t length = sizeof low_water;
+	if (getsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &low_water, &length) == 0 && low_water > 1)
+		return InputKind::low_water_socket;
+	return InputKind::stream_socket;
+}
+
+// One select of fd for direction, at most as long as timeout where it is
+// given: whether fd is ready, or -1 with the reason in errno.  Some C
+// libraries' FD_SET, musl's among them, divides the descriptor by an
+// unsigned size, which the sign-conversion warning would report as ours.
+int select_once(int fd, Direction direction, timeval *timeout)
+{
+	if (fd < 0 || fd >= FD_SETSIZE) {
+		errno = EBADF;
+		return -1;
+	}
+	fd_set watched;
+	FD_ZERO(&watched);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+	FD_SET(fd, &watched);
+#pragma GCC diagnostic pop
+	fd_set *const readable = direction == Direction::in ? &watched : nullptr;
+	fd_set *const writable = direction == Direction::out ? &watched : nullptr;
+	return select(fd + 1, readable, writable, nullptr, timeout);
+}
+
+// A pause that stands in for a watch the system cannot keep.
+void pause_briefly()
+{
+	const timespec pause{0, 10'000'000};
+	nanosleep(&pause, nullptr);
+}
+
+} // namespace
+
 // Each question costs a system call, so the commoner inputs are asked
 // about first: a terminal, then a file or a device with an offset, and only
 // what has neither is asked whether it is a socket.
@@ -37,9 +96,7 @@ InputKind input_kind(int fd)
 {
 	termios settings{};
 	if (tcgetattr(fd, &settings) == 0)
-		return (settings.c_lflag & static_cast<tcflag_t>(ICANON)) != 0
-			   ? InputKind::line_terminal
-			   : InputKind::key_terminal;
+		return terminal_kind(settings);
 	if (lseek(fd, 0, SEEK_CUR) != -1)
 		return InputKind::seekable;
 	int type = 0;
@@ -48,7 +105,7 @@ InputKind input_kind(int fd)
 		if (type == SOCK_DGRAM || type == SOCK_SEQPACKET)
 			return InputKind::records;
 		if (type == SOCK_STREAM)
-			return InputKind::stream_socket;
+			return stream_socket_kind(fd);
 	}
 	// A pipe in packet mode does not tell its reader so, and is read as any
 	// pipe.
@@ -67,21 +124,11 @@ std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
 
 // select alone watches the program's descriptors, 0 to 2, everywhere: poll
 // fails for every descriptor once fewer may be open than it is given, and
-// some systems' poll cannot watch a terminal.  Some C libraries' FD_SET,
-// musl's among them, divides the descriptor by an unsigned size, which the
-// sign-conversion warning would report as ours.
+// some systems' poll cannot watch a terminal.
 Readiness wait_until_ready(int fd, Direction direction)
 {
-	while (fd >= 0 && fd < FD_SETSIZE) {
-		fd_set watched;
-		FD_ZERO(&watched);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-		FD_SET(fd, &watched);
-#pragma GCC diagnostic pop
-		fd_set *const readable = direction == Direction::in ? &watched : nullptr;
-		fd_set *const writable = direction == Direction::out ? &watched : nullptr;
-		const int ready = select(fd + 1, readable, writable, nullptr, nullptr);
+	for (;;) {
+		const int ready = select_once(fd, direction, nullptr);
 		if (ready > 0)
 			return Readiness::ready;
 		if (ready == -1 && errno != EINTR)
@@ -89,9 +136,34 @@ Readiness wait_until_ready(int fd, Direction direction)
 	}
 	// A select that fails, out of memory, must not turn the wait into a
 	// spin: a pause stands in for it.
-	const timespec pause{0, 10'000'000};
-	nanosleep(&pause, nullptr);
+	pause_briefly();
 	return Readiness::paused_try_again;
+}
+
+// select still tells at once of the end of input, an error or a mark
+// reached; the pause only bounds how late fewer bytes are seen.
+void wait_for_bytes(int fd)
+{
+#ifdef FIONREAD
+	for (;;) {
+		int there = 0;
+		if (ioctl(fd, FIONREAD, &there) == -1) {
+			if (errno == EINTR)
+				continue;
+			return;
+		}
+		if (there > 0)
+			return;
+		timeval pause{0, 10'000};
+		const int ready = select_once(fd, Direction::in, &pause);
+		if (ready > 0)
+			return;
+		if (ready == -1 && errno != EINTR)
+			pause_briefly();
+	}
+#else
+	static_cast<void>(fd);
+#endif
 }
 
 // A stream socket is looked at by a read that leaves its bytes in place;
@@ -106,6 +178,7 @@ Peek start_peeking(int fd, InputKind kind)
 	if (kind == InputKind::pipe_or_other && pipe2(ends, O_CLOEXEC) == 0) {
 		peek.copy_read = ends[0];
 		peek.copy_write = ends[1];
+		peek.discard = open("/dev/null", O_WRONLY | O_CLOEXEC);
 	}
 #endif
 	return peek;
@@ -113,8 +186,11 @@ Peek start_peeking(int fd, InputKind kind)
 
 std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t size)
 {
-	if (peek.kind == InputKind::stream_socket)
-		return recv(fd, buffer, size, MSG_PEEK);
+	// A blocking look at a socket waits until it holds as many bytes as
+	// its low-water mark or the buffer, whichever is fewer, though the key
+	// may be among fewer: the look takes what is there and no more.
+	if (peek.kind == InputKind::stream_socket || peek.kind == InputKind::low_water_socket)
+		return recv(fd, buffer, size, MSG_PEEK | MSG_DONTWAIT);
 #ifdef __linux__
 	if (peek.copy_write != -1) {
 		// The copy is made empty every time, so it takes as much as the
@@ -146,8 +222,31 @@ std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t siz
 	return -1;
 }
 
+// A TCP socket drops what MSG_TRUNC asks for without copying it, and other
+// stream sockets read it into buffer as any read, so buffer is given.  A
+// pipe's bytes are moved into the null device, which only counts them.
+// Neither waits, so that bytes another reader took in between are not
+// waited for and then taken unseen.
+std::ptrdiff_t discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count)
+{
+	if (peek.kind == InputKind::stream_socket || peek.kind == InputKind::low_water_socket)
+		return recv(fd, buffer, count, MSG_TRUNC | MSG_DONTWAIT);
+#ifdef __linux__
+	if (peek.discard != -1)
+		return splice(fd, nullptr, peek.discard, nullptr, count, SPLICE_F_NONBLOCK);
+#else
+	static_cast<void>(fd);
+	static_cast<void>(buffer);
+	static_cast<void>(count);
+#endif
+	errno = ENOTSUP;
+	return -1;
+}
+
 void stop_peeking(const Peek &peek)
 {
+	if (peek.discard != -1)
+		close(peek.discard);
 	if (peek.copy_read != -1)
 		close(peek.copy_read);
 	if (peek.copy_write != -1)

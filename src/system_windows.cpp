@@ -83,6 +83,9 @@ Readiness wait_until_ready(int /*fd*/, Direction /*direction*/)
 	return Readiness::paused_try_again;
 }
 
+// Windows has no low-water sockets among the run-time library's descriptors.
+void wait_for_bytes(int /*fd*/) {}
+
 // Windows can look at a pipe's bytes only through calls that the run-time
 // library's descriptors do not offer, so its streams are read a byte at a
 // time.
@@ -92,6 +95,13 @@ Peek start_peeking(int /*fd*/, InputKind kind)
 }
 
 std::ptrdiff_t peek_once(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/, std::size_t /*size*/)
+{
+	errno = ENOTSUP;
+	return -1;
+}
+
+std::ptrdiff_t discard_seen(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/,
+			    std::size_t /*count*/)
 {
 	errno = ENOTSUP;
 	return -1;

@@ -7,14 +7,17 @@
 
 #include "child_process.hpp"
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,13 +70,16 @@ struct KindName {
 	const char *name;
 };
 
-constexpr std::array<KindName, 15> kind_names{{
+constexpr std::array<KindName, 18> kind_names{{
     {Kind::pipe, "Pipe"},
     {Kind::nonblocking_pipe, "NonBlockingPipe"},
     {Kind::packet_pipe, "PipeInPacketMode"},
     {Kind::fifo, "Fifo"},
     {Kind::stream_socket, "StreamSocket"},
     {Kind::nonblocking_stream_socket, "NonBlockingStreamSocket"},
+    {Kind::tcp_socket, "TcpSocket"},
+    {Kind::low_water_stream_socket, "LowWaterStreamSocket"},
+    {Kind::low_water_tcp_socket, "LowWaterTcpSocket"},
     {Kind::datagram_socket, "DatagramSocket"},
     {Kind::sequenced_packet_socket, "SequencedPacketSocket"},
     {Kind::file, "File"},
@@ -131,6 +137,42 @@ Ends make_socket_pair(int type)
 	if (socketpair(AF_UNIX, type, 0, fds) == -1)
 		fail("socketpair");
 	return pair_of(fds);
+}
+
+// A loopback TCP connection: the reader is the accepted end.
+Ends make_tcp_connection()
+{
+	const Descriptor listener(socket(AF_INET, SOCK_STREAM, 0));
+	if (!listener.is_open())
+		fail("socket AF_INET");
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t length = sizeof address;
+	if (bind(listener.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) == -1 ||
+	    listen(listener.get(), 1) == -1 ||
+	    getsockname(listener.get(), reinterpret_cast<sockaddr *>(&address), &length) == -1)
+		fail("listen on loopback");
+	Ends ends;
+	ends.writer.reset(socket(AF_INET, SOCK_STREAM, 0));
+	if (!ends.writer.is_open() ||
+	    connect(ends.writer.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) ==
+		-1)
+		fail("connect to loopback");
+	ends.reader.reset(accept(listener.get(), nullptr, nullptr));
+	if (!ends.reader.is_open())
+		fail("accept on loopback");
+	close_at_exec(ends.reader.get());
+	close_at_exec(ends.writer.get());
+	return ends;
+}
+
+Ends with_low_water_mark(Ends ends)
+{
+	if (setsockopt(ends.reader.get(), SOL_SOCKET, SO_RCVLOWAT, &low_water_mark,
+		       sizeof low_water_mark) == -1)
+		fail("setsockopt SO_RCVLOWAT");
+	return ends;
 }
 
 Descriptor open_or_fail(const std::string &path, int flags)
@@ -455,6 +497,12 @@ Ends make_ends(Kind kind, const std::string &directory)
 		make_nonblocking(ends.reader.get());
 		return ends;
 	}
+	case Kind::tcp_socket:
+		return make_tcp_connection();
+	case Kind::low_water_stream_socket:
+		return with_low_water_mark(make_socket_pair(SOCK_STREAM));
+	case Kind::low_water_tcp_socket:
+		return with_low_water_mark(make_tcp_connection());
 	case Kind::datagram_socket:
 		return make_socket_pair(SOCK_DGRAM);
 	case Kind::sequenced_packet_socket:
@@ -470,6 +518,15 @@ Ends make_ends(Kind kind, const std::string &directory)
 		errno = EINVAL;
 		fail("make_ends: no two ends for " + name_of(kind));
 	}
+}
+
+int low_water_mark_of(int fd)
+{
+	int mark = 0;
+	socklen_t length = sizeof mark;
+	if (getsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &mark, &length) == -1)
+		fail("getsockopt SO_RCVLOWAT");
+	return mark;
 }
 
 Stream file_at(std::string path)
@@ -600,6 +657,22 @@ std::string what_is_left(int fd)
 		else if (count == 0 || errno != EINTR)
 			return left;
 	}
+}
+
+void set_canonical_mode(const Child &child, bool canonical)
+{
+	termios settings{};
+	if (tcgetattr(child.terminal.get(), &settings) == -1)
+		fail("tcgetattr");
+	if (canonical) {
+		settings.c_lflag |= ICANON;
+	} else {
+		settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+		settings.c_cc[VMIN] = 0;
+		settings.c_cc[VTIME] = 0;
+	}
+	if (tcsetattr(child.terminal.get(), TCSANOW, &settings) == -1)
+		fail("tcsetattr");
 }
 
 bool send(const Child &child, std::string_view bytes)

@@ -44,7 +44,9 @@ class Descriptor
 // pipe or socket is non-blocking at the program's end; as an output, the
 // pipe is full before the program starts, until the test reads from it.  A
 // pipe in packet mode hands over one write a read, as a datagram socket
-// does.  A broken pipe has no reader left.  The terminal is a new
+// does.  A TCP socket is a loopback connection.  A socket with a low-water
+// mark wakes no reader, and a blocking read or look waits, until
+// low_water_mark bytes are there.  A broken pipe has no reader left.  The terminal is a new
 // pseudo-terminal that takes the three standard streams.  A file is the one
 // at the stream's path; given is a descriptor the caller opened and keeps.
 enum class Kind {
@@ -54,6 +56,9 @@ enum class Kind {
 	fifo,
 	stream_socket,
 	nonblocking_stream_socket,
+	tcp_socket,
+	low_water_stream_socket,
+	low_water_tcp_socket,
 	datagram_socket,
 	sequenced_packet_socket,
 	file,
@@ -86,6 +91,13 @@ struct Ends {
 // Makes an input or output of kind pipe, nonblocking_pipe, packet_pipe,
 // fifo, the sockets or file, with the file or FIFO it needs in directory.
 Ends make_ends(Kind kind, const std::string &directory);
+
+// The receive low-water mark, in bytes, of the reader of a kind with one:
+// more than a test's white space, key and rest make together.
+inline constexpr int low_water_mark = 100;
+
+// The receive low-water mark of the socket fd, as the system reports it.
+int low_water_mark_of(int fd);
 
 // One of the child's standard streams: a kind, and the path of a file or
 // the descriptor given.
@@ -184,6 +196,11 @@ bool feed(int fd, const std::vector<Chunk> &chunks);
 
 // All that fd holds now, read without waiting for more.
 std::string what_is_left(int fd);
+
+// Takes the child's terminal into canonical mode, or out of it with no
+// minimum and no time, so that a read finds nothing when nothing has been
+// typed, as another process may while the child runs.
+void set_canonical_mode(const Child &child, bool canonical);
 
 // Writes bytes to the child's input, or to its terminal; false if it cannot.
 bool send(const Child &child, std::string_view bytes);

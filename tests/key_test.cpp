@@ -66,9 +66,10 @@ class FindKey : public ::testing::TestWithParam<Text>
 {
 };
 
-// Runs of blanks are passed over a word at a time: the key is found where
-// it is, whether it falls in the first word, inside a later one or after
-// the last whole word, and other white space inside a run is skipped too.
+// Runs of blanks are passed over many bytes at a time: the key is found
+// where it is, whether it falls in the first word or block, inside a later
+// one or after the last whole one, and other white space inside a run is
+// skipped too.
 TEST_P(FindKey, FindsTheFirstByteThatIsNotWhiteSpace)
 {
 	const Text &text = GetParam();
@@ -86,7 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
 	Text{"KeyAfterTheLastWholeWord", std::string(16, ' ') + "  k", 18},
 	Text{"OnlyBlanks", std::string(35, ' '), 35},
 	Text{"TabInsideARunOfBlanks", std::string(9, ' ') + "\t" + std::string(9, ' ') + "k", 19},
-	Text{"NulInsideAWord", std::string(3, ' ') + std::string(1, '\0') + "    ", 3}),
+	Text{"NulInsideAWord", std::string(3, ' ') + std::string(1, '\0') + "    ", 3},
+	// Runs long enough for the blocks of 256 bytes that the compare of
+	// vectors passes over in one step.
+	Text{"KeyAtTheEndOfTheFirstBlock", std::string(255, ' ') + "k" + std::string(256, ' '),
+	     255},
+	Text{"KeyInTheLastVectorOfABlock",
+	     std::string(256 + 250, ' ') + "k" + std::string(261, ' '), 506},
+	Text{"KeyInsideALaterBlock", std::string(512 + 100, ' ') + "k" + std::string(155, ' '),
+	     612},
+	Text{"KeyAfterTheLastWholeBlock", std::string(512 + 5, ' ') + "k", 517},
+	Text{"BlankWithItsHighBitSet", std::string(300, ' ') + "\xa0" + std::string(211, ' '), 300},
+	Text{"KeyInTheBlockAfterOneWithATab",
+	     std::string(100, ' ') + "\t" + std::string(499, ' ') + "k" + std::string(500, ' '),
+	     600},
+	Text{"OnlyBlanksOverBlocks", std::string(1000, ' '), 1000}),
     by_name);
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)

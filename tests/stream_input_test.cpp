@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -179,5 +180,199 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FirstByte,
 						.chunks = {{"krest"}},
 						.rest = "rest"}),
 			 by_name);
+
+struct LowWaterFeed {
+	const char *name;
+	Kind input;
+	std::vector<Chunk> chunks;
+	bool written_first;
+};
+
+class LowWaterSocket : public ::testing::TestWithParam<LowWaterFeed>
+{
+};
+
+// A stream socket that wakes no reader until a hundred bytes are there,
+// and a blocking look or read waits for them: the wait takes what is there
+// and no more, whether it was there from the start or comes during the
+// wait, so that the key ends it with fewer bytes; the socket's mark is left
+// as it was.
+TEST_P(LowWaterSocket, EndsAtTheKeyWithFewerBytesThanTheMark)
+{
+	const LowWaterFeed &input = GetParam();
+	const TemporaryDirectory directory;
+	const Ends ends = make_ends(input.input, directory.path);
+	bool fed = input.written_first && feed(ends.writer.get(), input.chunks);
+	Child child;
+	start_program(child, {.input = given(ends.reader.get())});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	std::thread writer([&] {
+		if (!input.written_first)
+			fed = feed(ends.writer.get(), input.chunks);
+	});
+	const bool ended = wait_for_exit(child);
+	writer.join();
+	ASSERT_TRUE(fed) << std::strerror(errno);
+	ASSERT_TRUE(ended) << "still waiting with fewer bytes than the low-water mark";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader.get()), " rest");
+	EXPECT_EQ(low_water_mark_of(ends.reader.get()), low_water_mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LowWaterSocket,
+    ::testing::Values(
+	LowWaterFeed{"TcpWrittenFirst", Kind::low_water_tcp_socket, {{" \t k rest"}}, true},
+	LowWaterFeed{
+	    "TcpDuringTheWait", Kind::low_water_tcp_socket, {{" \t", 100ms}, {" k rest"}}, false},
+	LowWaterFeed{"TcpTrickled", Kind::low_water_tcp_socket, trickled(" \t k rest"), false},
+	LowWaterFeed{
+	    "UnixStreamWrittenFirst", Kind::low_water_stream_socket, {{" \t k rest"}}, true},
+	LowWaterFeed{"UnixStreamDuringTheWait",
+		     Kind::low_water_stream_socket,
+		     {{" \t", 100ms}, {" k rest"}},
+		     false}),
+    by_name);
+
+struct Refusal {
+	const char *name;
+	Kind input;
+	// The call that the tracer makes fail, and how: the error, and which
+	// calls where not all.
+	const char *call;
+	const char *error;
+};
+
+class RefusedLookAhead : public NativeOnly<::testing::TestWithParam<Refusal>>
+{
+};
+
+// A look at the input that the system refuses, for whatever reason but an
+// interruption, sends the wait to reading one byte at a time, and a refused
+// take of the white space seen, to reading it: the key still ends the wait
+// and the rest stays.  The tracer makes such calls fail.
+TEST_P(RefusedLookAhead, FallsBackAndLeavesTheRest)
+{
+	if (const std::string why = why_tracing_cannot_run(); !why.empty())
+		SKIP_FOR(why);
+	const Refusal &refusal = GetParam();
+	const TemporaryDirectory directory;
+	const Ends ends = make_ends(refusal.input, directory.path);
+	ASSERT_TRUE(feed(ends.writer.get(), {{std::string(1000, ' ') + "\n\t"}}));
+	const std::string log = directory.path + "/strace.log";
+	const std::string call = refusal.call;
+	Child child;
+	start_traced(child, log,
+		     {"-e", "trace=" + call, "-e", "inject=" + call + ":error=" + refusal.error},
+		     {.input = given(ends.reader.get())});
+	// The key comes once the program has looked at the white space alone,
+	// and taken it.
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended without its key";
+	ASSERT_TRUE(feed(ends.writer.get(), {{"krest"}})) << std::strerror(errno);
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader.get()), "rest");
+	EXPECT_NE(read_file(log).find("(INJECTED)"), std::string::npos)
+	    << "the program made no " << call << " call to refuse";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedLookAhead,
+    ::testing::Values(
+	Refusal{"PipeCopyNotPermitted", Kind::pipe, "tee", "EPERM"},
+	Refusal{"PipeCopyOutOfMemory", Kind::pipe, "tee", "ENOMEM"},
+	Refusal{"PipeCopyNotImplemented", Kind::pipe, "tee", "ENOSYS"},
+	Refusal{"FifoCopyInvalid", Kind::fifo, "tee", "EINVAL"},
+	Refusal{"PrivatePipeNotImplemented", Kind::pipe, "pipe2", "ENOSYS"},
+	Refusal{"SocketLookNotPermitted", Kind::stream_socket, "recvfrom", "EPERM"},
+	Refusal{"SocketLookOutOfMemory", Kind::stream_socket, "recvfrom", "ENOMEM"},
+	Refusal{"SocketLookNotImplemented", Kind::stream_socket, "recvfrom", "ENOSYS"},
+	Refusal{"SocketLookInvalid", Kind::stream_socket, "recvfrom", "EINVAL"},
+	Refusal{"LowWaterSocketLookNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM"},
+	// The first look succeeds, and the take of what it saw fails.
+	Refusal{"PipeTakeInvalid", Kind::pipe, "splice", "EINVAL"},
+	Refusal{"FifoTakeNotImplemented", Kind::fifo, "splice", "ENOSYS"},
+	Refusal{"SocketTakeNotPermitted", Kind::stream_socket, "recvfrom", "EPERM:when=2"},
+	Refusal{"TcpTakeNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"}),
+    by_name);
+
+struct SeenTake {
+	const char *name;
+	Kind input;
+	// What the trace of a take of the white space seen holds.
+	const char *call;
+	const char *sign;
+};
+
+class WhiteSpaceSeen : public NativeOnly<::testing::TestWithParam<SeenTake>>
+{
+};
+
+// The white space that a look has seen is taken without a second copy into
+// the program, where the system can: from a pipe into the null device, from
+// a TCP socket dropped where it lies.  Traced, so that the path is known to
+// be the one taken, and the rest after a mebibyte of blanks stays whole.
+TEST_P(WhiteSpaceSeen, IsTakenUncopiedAndTheRestStaysWhole)
+{
+	if (const std::string why = why_tracing_cannot_run(); !why.empty())
+		SKIP_FOR(why);
+	const SeenTake &take = GetParam();
+	const TemporaryDirectory directory;
+	const Ends ends = make_ends(take.input, directory.path);
+	const std::string log = directory.path + "/strace.log";
+	Child child;
+	start_traced(child, log, {"-e", std::string("trace=") + take.call},
+		     {.input = given(ends.reader.get())});
+	bool fed = false;
+	std::thread writer([&] {
+		fed = feed(ends.writer.get(),
+			   {{std::string(std::size_t{1} << 20U, ' ')}, {"	krest"}});
+	});
+	const bool ended = wait_for_exit(child);
+	writer.join();
+	ASSERT_TRUE(fed) << std::strerror(errno);
+	ASSERT_TRUE(ended) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader.get()), "rest");
+	EXPECT_NE(read_file(log).find(take.sign), std::string::npos)
+	    << "no uncopied take in the trace: " << read_file(log).substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WhiteSpaceSeen,
+			 ::testing::Values(SeenTake{"Pipe", Kind::pipe, "splice", "splice(0,"},
+					   SeenTake{"Fifo", Kind::fifo, "splice", "splice(0,"},
+					   SeenTake{"TcpSocket", Kind::tcp_socket, "recvfrom",
+						    "MSG_TRUNC"}),
+			 by_name);
+
+// Two programs waiting on one pipe at once share its bytes as the system
+// hands them out: one may take bytes that the other's look saw, so that the
+// other takes past its own key, but by no more than was taken meanwhile.
+// Each ends at a key while the writer still holds the pipe open, and the
+// bytes after the second key stay for the next reader.  Many rounds, since
+// each gives one order of the two.
+TEST(TwoWaiters, OnOnePipeEachEndAtAKeyAndLeaveTheRest)
+{
+	const std::string written = "  k1 k2 rest";
+	for (int round = 0; round < 20; ++round) {
+		const TemporaryDirectory directory;
+		const Ends ends = make_ends(Kind::pipe, directory.path);
+		std::array<Child, 2> waiters;
+		for (Child &waiter : waiters) {
+			start_program(waiter, {.input = given(ends.reader.get())});
+			ASSERT_TRUE(read_until(waiter, holds_whole_page)) << waiter.out;
+		}
+		ASSERT_TRUE(write_whole(ends.writer.get(), written)) << std::strerror(errno);
+		for (Child &waiter : waiters) {
+			ASSERT_TRUE(wait_for_exit(waiter))
+			    << "round " << round << ": still waiting";
+			EXPECT_EQ(waiter.status, 0) << waiter.err;
+		}
+		const std::string left = what_is_left(ends.reader.get());
+		EXPECT_TRUE(written.ends_with(left) && left.ends_with(" rest"))
+		    << "round " << round << " left \"" << left << "\"";
+	}
+}
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -80,12 +83,68 @@ TEST_P(NonCanonicalTerminal, TakesTheKeyAloneAndWaitsThroughEmptyReads)
 	EXPECT_TRUE(child.out.ends_with("ebra\rsecond line\r<status 0>")) << child.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, NonCanonicalTerminal,
-    ::testing::Values(TerminalMode{"Raw", "raw -echo"},
-		      TerminalMode{"KeyAtATime", "-icanon -echo -icrnl -opost min 1 time 0"},
-		      TerminalMode{"NoMinimumNoTime", "-icanon -echo -icrnl -opost min 0 time 0"}),
-    by_name);
+// Where lines are edited at the other end, which sets EXTPROC, a terminal
+// in canonical mode hands over all that was sent, not one line a read.
+const std::vector<TerminalMode> terminal_modes{
+    {"Raw", "raw -echo"},
+    {"KeyAtATime", "-icanon -echo -icrnl -opost min 1 time 0"},
+    {"NoMinimumNoTime", "-icanon -echo -icrnl -opost min 0 time 0"},
+#ifdef EXTPROC
+    {"CanonicalWithLinesEditedElsewhere", "extproc -echo -icrnl"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, NonCanonicalTerminal, ::testing::ValuesIn(terminal_modes), by_name);
+
+struct ModeSwitch {
+	const char *name;
+	// Typed once the terminal is back in canonical mode, or, if null,
+	// after the key's bytes typed out of it.
+	const char *typed_back_in_canonical_mode;
+	// What the next reader gets, its line ends shown as the terminal
+	// shows them.
+	std::string left;
+};
+
+class ModeSwitchedDuringTheWait : public OnTerminal<::testing::TestWithParam<ModeSwitch>>
+{
+};
+
+// The wait follows the mode that the terminal is in at each read: out of
+// canonical mode, blanks and the reads of nothing between them do not end
+// it, and back in canonical mode a line with a key does, taking that line.
+TEST_P(ModeSwitchedDuringTheWait, FollowsTheModeAtEachRead)
+{
+	const ModeSwitch &change = GetParam();
+	Launch launch = with_script(R"(stty -echo || exit; printf '<ready>'
+"$@" >/dev/null; status=$?; printf '<left>'; dd bs=100 count=1 2>/dev/null; printf '<status %s>' "$status")");
+	launch.input = Kind::terminal;
+	launch.output = Kind::terminal;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(read_until(child, [](const Child &c) {
+		return c.out.find("<ready>") != std::string::npos;
+	})) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle));
+	set_canonical_mode(child, false);
+	ASSERT_TRUE(send(child, "  "));
+	EXPECT_TRUE(still_running_after(child, settle))
+	    << "a read of nothing out of canonical mode ended the wait: " << child.out;
+	if (change.typed_back_in_canonical_mode != nullptr) {
+		set_canonical_mode(child, true);
+		ASSERT_TRUE(send(child, change.typed_back_in_canonical_mode));
+	} else {
+		ASSERT_TRUE(send(child, "k rest\r"));
+	}
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting: " << child.out;
+	EXPECT_TRUE(child.out.ends_with("<left>" + change.left + "<status 0>")) << child.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ModeSwitchedDuringTheWait,
+			 ::testing::Values(ModeSwitch{"OutOfCanonicalMode", nullptr, " rest\r\n"},
+					   ModeSwitch{"OutAndBack", "  k rest\rnext\r",
+						      "next\r\n"}),
+			 by_name);
 
 class Terminal : public OnTerminal<>
 {
