@@ -54,7 +54,7 @@ help:
 release:
 	$(BUILD) release
 
-## run: builds the program and runs it: it prints a page, and a letter ends it
+## run: builds the program and runs it: it prints a page, then waits for a key that is not a blank
 run: release
 	./build/release/wordpage
 
