@@ -51,6 +51,7 @@ lint-without-clang-format | oldest-without-xz)
 	path=$(command -v "$tool") || skip "$tool is not installed here, so there is none to hide: install the Debian package $package"
 	path=$(readlink -f "$path")
 	[ "$(id -u)" -eq 0 ] || skip "hiding $tool takes a mount namespace, which needs root"
+	command -v mount >/dev/null 2>&1 || skip "mount, which hides $tool, is not installed: install the Debian package mount"
 	why=$(unshare --mount true 2>&1) || skip "hiding $tool takes a mount namespace, and unshare --mount failed: $why"
 	printf '#!/bin/sh\necho "the oldest CMake was run"\nexit 1\n' >"$scratch/oldest-cmake"
 	chmod +x "$scratch/oldest-cmake"
@@ -103,6 +104,7 @@ memcheck-without-valgrind*)
 	set -- "$make_program" memcheck
 	if valgrind=$(command -v valgrind); then
 		[ "$(id -u)" -eq 0 ] || skip "hiding valgrind takes a mount namespace, which needs root"
+		command -v mount >/dev/null 2>&1 || skip "mount, which hides valgrind, is not installed: install the Debian package mount"
 		why=$(unshare --mount true 2>&1) || skip "hiding valgrind takes a mount namespace, and unshare --mount failed: $why"
 		# shellcheck disable=SC2016 # the inner shell expands its own arguments
 		set -- unshare --mount --propagation private sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$valgrind" "$@"

@@ -123,6 +123,8 @@ if [ "$case" = read-only ] || [ "$case" = other-user ]; then
 	# The files cannot be removed where their folder is read-only, nor by a
 	# user who did not install them.
 	if [ "$case" = read-only ]; then
+		command -v mount >/dev/null 2>&1 ||
+			skip "mount, which makes a folder read-only for the test, is not installed: install the Debian package mount"
 		why=$(unshare --mount --propagation private true 2>&1) ||
 			skip "a read-only mount in a mount namespace stands for a folder the user cannot write, and unshare --mount failed: $why"
 		reason="Read-only file system"
