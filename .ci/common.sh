@@ -101,3 +101,23 @@ reachable_mirror() {
 	rm -rf "$scratch"
 	return 1
 }
+
+# Runs the shell script SCRIPT, with the arguments after it as its $0, $1
+# and on, in the Debian system at ROOT, as root, with its own /proc and its
+# own pseudo-terminals, which the program's terminal tests need; the mounts
+# end with the namespace.
+# Usage: in_debian_system ROOT SCRIPT [ARG0 ARG...]
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
+in_debian_system() {
+	unshare --mount --propagation private --pid --fork sh -c '
+		root=$0
+		# The root of the system is a mount point, as any root is, so that a
+		# test can make a mount namespace of its own there.
+		mount --bind "$root" "$root"
+		mount -t proc proc "$root/proc"
+		mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+		[ -e "$root/dev/ptmx" ] || touch "$root/dev/ptmx"
+		mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
+		exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+			DEBIAN_FRONTEND=noninteractive sh -c "$@"' "$@"
+}

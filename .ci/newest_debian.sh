@@ -25,23 +25,8 @@ packages=$(sed -n 's/^build: //p' packaging/debian-packages | tr ' ' ',')
 
 started=$(date +%s)
 
-# Runs a shell command line in the system, with its own /proc and its own
-# pseudo-terminals, which the program's terminal tests need; the mounts end
-# with the namespace.
-# shellcheck disable=SC2016 # the inner shell expands its own arguments
-in_system() {
-	unshare --mount --propagation private --pid --fork sh -c '
-		root=$0
-		# The root of the system is a mount point, as any root is, so that a
-		# test can make a mount namespace of its own there.
-		mount --bind "$root" "$root"
-		mount -t proc proc "$root/proc"
-		mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
-		[ -e "$root/dev/ptmx" ] || touch "$root/dev/ptmx"
-		mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
-		exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-			DEBIAN_FRONTEND=noninteractive sh -c "cd /root/wordpage && $1"' "$root" "$1"
-}
+# Runs a shell command line in the system, in the clone of the project.
+in_system() { in_debian_system "$root" "cd /root/wordpage && $1"; }
 
 # A step that fails is named at the end, after the steps that follow it.
 failed=""

@@ -54,18 +54,9 @@ tar -xf "$system" -C "$root"
 mkdir "$root/root/build"
 cp "$archive" "$root/root/build/wordpage_$version.orig.tar.gz"
 
-# The system has its own /proc and its own pseudo-terminals, which the
-# program's terminal tests need; the mounts end with the namespace.
-# shellcheck disable=SC2016 # the inner shells expand their own arguments
-unshare --mount --propagation private --pid --fork sh -c '
-	root=$0
-	mount --bind "$root" "$root"
-	mount -t proc proc "$root/proc"
-	mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
-	[ -e "$root/dev/ptmx" ] || touch "$root/dev/ptmx"
-	mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
-	exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-		DEBIAN_FRONTEND=noninteractive sh -eu -c "$1" "$2" "$3"' "$root" '
+# shellcheck disable=SC2016 # the system's shell expands its own arguments
+in_debian_system "$root" '
+	set -eu
 	cd /root/build
 	tar -xzf "wordpage_$0.orig.tar.gz"
 	cd "$1"
@@ -85,13 +76,21 @@ unshare --mount --propagation private --pid --fork sh -c '
 	dpkg -i wordpage_*.deb >/dev/null
 	# hardening=+all adds immediate binding to what Debian builds with anyway.
 	program=/usr/bin/wordpage
-	readelf -hW $program | grep -q "Type: *DYN" || { echo "$program is not position-independent"; exit 1; }
-	readelf -lW $program | grep -q GNU_RELRO || { echo "$program has no RELRO segment"; exit 1; }
-	readelf -dW $program | grep -q "BIND_NOW\|Flags:.* NOW" || { echo "$program is not bound at once"; exit 1; }
-	readelf --dyn-syms -W $program | grep -q " __stack_chk_fail" || { echo "$program has no stack protector"; exit 1; }
-	readelf --dyn-syms -W $program | grep -q " __[a-z]*_chk" || { echo "$program makes no checked call"; exit 1; }
+	# Each tool'"'"'s output is taken whole before it is searched, so that a
+	# tool that fails stops the script rather than reading as a "no".
+	has() { printf "%s\n" "$1" | grep -q "$2"; }
+	header=$(readelf -hW $program)
+	segments=$(readelf -lW $program)
+	dynamic=$(readelf -dW $program)
+	symbols=$(readelf --dyn-syms -W $program)
+	has "$header" "Type: *DYN" || { echo "$program is not position-independent"; exit 1; }
+	has "$segments" GNU_RELRO || { echo "$program has no RELRO segment"; exit 1; }
+	has "$dynamic" "BIND_NOW\|Flags:.* NOW" || { echo "$program is not bound at once"; exit 1; }
+	has "$symbols" " __stack_chk_fail" || { echo "$program has no stack protector"; exit 1; }
+	has "$symbols" " __[a-z]*_chk" || { echo "$program makes no checked call"; exit 1; }
 	echo "$program is position-independent, with RELRO, bound at once, stack-protected and fortified"
-	blanks=$(wordpage </dev/null | tr -cd " " | wc -c)
+	wordpage </dev/null >page
+	blanks=$(tr -cd " " <page | wc -c)
 	test "$blanks" -eq 500
 	echo "the Debian package installs, and wordpage prints a page of $blanks words"
 ' "$version" "$top"
