@@ -1,55 +1,58 @@
 // The inputs that the benchmarks' runs read: blanks, then the key, then a
-// rest that a run must leave to the next reader, each kind made by one
-// function.
+// rest that a run must leave to the next reader, each kind made by the
+// harness's one function for it (child_process.hpp).
 #pragma once
+
+#include "child_process.hpp"
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// Nothing (/dev/null), or the blanks, the key and the rest through a pipe, a
-// FIFO, a UNIX stream socket or a loopback TCP socket that a process of the
-// harness's own fills as the run reads, or from a regular file on disk or on
-// tmpfs.
-enum class InputKind { nothing, pipe, fifo, stream_socket, tcp_socket, file, tmpfs_file };
-
-// What every run of a benchmark reads, and where it is made.
+// What every run of a benchmark reads, and where it is made: nothing
+// (Kind::null), or the blanks, the key and the rest through a pipe, a FIFO,
+// a UNIX stream socket or a loopback TCP socket that a process of the
+// harness's own fills as the run reads, or from a file on disk or on tmpfs.
 struct InputPlan {
-	InputKind kind = InputKind::nothing;
+	Kind kind = Kind::null;
+	// A file's folder is on tmpfs (/dev/shm), else on a disk.
+	bool on_tmpfs = false;
 	std::uint64_t blanks = 0;
 	// The processor that the feeder runs on, or -1 for any.
 	int feeder_cpu = -1;
-	// The folder that the folder of the FIFO or of a file on disk is made in.
+	// The folder that the folder of the FIFO or of a file is made in.
 	std::string parent;
-	// The folder made for this process alone, and the FIFO or file in it.
-	std::string folder;
+	// The folder made for this process alone, with all it holds, and the
+	// file in it.
+	std::optional<TemporaryDirectory> folder;
 	std::string path;
 };
 
 // One run's input: the descriptor that the run reads, which the harness
 // reads after it as the next reader, and the process that feeds it, if any.
 struct OpenInput {
-	int run = -1;
+	Descriptor run;
 	pid_t feeder = -1;
 };
 
-// The kind of its name, as the options spell it; false for none.
-bool input_kind(std::string_view name, InputKind &kind);
+// Sets the plan's kind to that of its name, as the options spell it; false
+// for none.
+bool input_kind(std::string_view name, InputPlan &plan);
 
 // The bytes after the key, which the next reader must find whole.
 std::string_view rest_after_key();
 
-// Makes the FIFO or the file that every run of the plan opens; false, with a
-// reason, where it cannot.
+// Makes the folder and the file that every run of the plan reads; false,
+// with a reason, where the system cannot.  Throws std::system_error where a
+// call fails.
 bool prepare_input(InputPlan &plan, std::string &why_not);
 
-// Removes what prepare_input made.
-void remove_input(const InputPlan &plan);
-
-// Opens one run's input and starts its feeder; false where it cannot.
-bool open_input(const InputPlan &plan, OpenInput &input);
+// Opens one run's input and starts its feeder; throws std::system_error
+// where it cannot.
+OpenInput open_input(const InputPlan &plan);
 
 // Once the run has ended: reads what it left, as the next reader, waits for
 // the feeder and closes the input, and tells whether what was left is the

@@ -32,6 +32,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -65,29 +66,14 @@ bool finish_input(OpenInput &input, Runs &runs)
 // could not be started or did not end with status 0.
 bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &runs)
 {
-	OpenInput input;
-	if (!open_input(plan, input))
-		return false;
+	OpenInput input = open_input(plan);
 	// The child reports the faults of its own before its exec, in its copy
-	// of this process, so that only the program's are counted.  The pipe
-	// is made by pipe and fcntl, as POSIX has them, where pipe2 is not
-	// everywhere.
-	int report[2];
-	if (pipe(report) == -1) {
-		finish_input(input, runs);
-		return false;
-	}
-	if (fcntl(report[0], F_SETFD, FD_CLOEXEC) == -1 ||
-	    fcntl(report[1], F_SETFD, FD_CLOEXEC) == -1) {
-		close(report[0]);
-		close(report[1]);
-		finish_input(input, runs);
-		return false;
-	}
+	// of this process, so that only the program's are counted.
+	Ends report = make_ends(Kind::pipe, {});
 	const auto start = std::chrono::steady_clock::now();
 	const pid_t pid = fork();
 	if (pid == 0) {
-		if (dup2(input.run, STDIN_FILENO) == -1 || dup2(output, STDOUT_FILENO) == -1)
+		if (dup2(input.run.get(), STDIN_FILENO) == -1 || dup2(output, STDOUT_FILENO) == -1)
 			_exit(126);
 		// The child has none of this process's code mapped until it runs
 		// it, so the two calls that follow the count are made once
@@ -95,26 +81,25 @@ bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &r
 		// program's.
 		rusage before{};
 		char *const no_arguments[] = {nullptr};
-		if (write(report[1], &before, 0) != 0)
+		if (write(report.writer.get(), &before, 0) != 0)
 			_exit(126);
 		execve("", no_arguments, environ);
 		getrusage(RUSAGE_SELF, &before);
-		if (write(report[1], &before.ru_minflt, sizeof before.ru_minflt) !=
+		if (write(report.writer.get(), &before.ru_minflt, sizeof before.ru_minflt) !=
 		    sizeof before.ru_minflt)
 			_exit(126);
 		execve(command[0], command, environ);
 		_exit(127);
 	}
-	close(report[1]);
+	report.writer.reset();
 	int status = 0;
 	rusage usage{};
 	const bool waited = pid != -1 && wait4(pid, &status, 0, &usage) != -1;
 	const std::chrono::duration<double, std::micro> took =
 	    std::chrono::steady_clock::now() - start;
 	long before_exec = 0;
-	const bool reported =
-	    waited && read(report[0], &before_exec, sizeof before_exec) == sizeof before_exec;
-	close(report[0]);
+	const bool reported = waited && read(report.reader.get(), &before_exec,
+					     sizeof before_exec) == sizeof before_exec;
 	const bool input_closed = finish_input(input, runs);
 	if (!reported || !input_closed)
 		return false;
@@ -127,12 +112,10 @@ bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &r
 // this process at all.
 bool run_spawned(char *const *command, const InputPlan &plan, int output, Runs &runs)
 {
-	OpenInput input;
-	if (!open_input(plan, input))
-		return false;
+	OpenInput input = open_input(plan);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, input.run, STDIN_FILENO);
+	posix_spawn_file_actions_adddup2(&actions, input.run.get(), STDIN_FILENO);
 	posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
 	const auto start = std::chrono::steady_clock::now();
 	pid_t pid = 0;
@@ -184,12 +167,11 @@ void *as_data(long value)
 bool run_traced(char *const *command, const InputPlan &plan, int output, Runs &runs)
 {
 #ifdef __linux__
-	OpenInput input;
-	if (!open_input(plan, input))
-		return false;
+	OpenInput input = open_input(plan);
 	const pid_t pid = fork();
 	if (pid == 0) {
-		if (dup2(input.run, STDIN_FILENO) == -1 || dup2(output, STDOUT_FILENO) == -1 ||
+		if (dup2(input.run.get(), STDIN_FILENO) == -1 ||
+		    dup2(output, STDOUT_FILENO) == -1 ||
 		    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == -1)
 			_exit(126);
 		execve(command[0], command, environ);
@@ -304,9 +286,9 @@ std::pair<double, double> round_ratios(const Runs &command, const Runs &first)
 	return {percentile(ratios, 0.5), percentile(ratios, 1)};
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Takes the options, makes the input, times the runs and prints the table;
+// throws std::system_error where a call of the harness fails.
+int measure(int argc, char *argv[])
 {
 	bool spawn = false;
 	bool once = false;
@@ -320,7 +302,7 @@ int main(int argc, char *argv[])
 		} else if (option == "--once") {
 			once = true;
 		} else if (option.starts_with("--input=")) {
-			if (!input_kind(option.substr(8), plan.kind))
+			if (!input_kind(option.substr(8), plan))
 				return print_usage();
 		} else if (option.starts_with("--blanks=") && number(option.substr(9), 0, value)) {
 			plan.blanks = static_cast<std::uint64_t>(value);
@@ -360,16 +342,14 @@ int main(int argc, char *argv[])
 	std::string why_not;
 	if (!prepare_input(plan, why_not)) {
 		std::fprintf(stderr, "whole_run: %s\n", why_not.c_str());
-		remove_input(plan);
 		return 1;
 	}
 	// A run that stops reading before its input ends must not end this one.
 	std::signal(SIGPIPE, SIG_IGN);
-	const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
-	if (output == -1) {
-		remove_input(plan);
-		return 1;
-	}
+	const Descriptor null_output(open("/dev/null", O_WRONLY | O_CLOEXEC));
+	if (!null_output.is_open())
+		fail("open /dev/null");
+	const int output = null_output.get();
 
 	std::vector<Runs> runs(commands.size());
 	// Each round takes the commands in an order of its own: the first of a
@@ -399,7 +379,6 @@ int main(int argc, char *argv[])
 				ran = ran && run_spawned(commands[which], plan, output, into);
 			if (!ran) {
 				std::fprintf(stderr, "whole_run: %s failed\n", commands[which][0]);
-				remove_input(plan);
 				return 1;
 			}
 			if (!counted) {
@@ -414,11 +393,9 @@ int main(int argc, char *argv[])
 		if (!run_traced(commands[which], plan, output, runs[which])) {
 			std::fprintf(stderr, "whole_run: %s failed when traced\n",
 				     commands[which][0]);
-			remove_input(plan);
 			return 1;
 		}
 	}
-	remove_input(plan);
 	// One line per command, in the order given: median, 10th and 90th
 	// percentile in microseconds, the peak resident size in KiB, the median
 	// count of minor page faults, the three times of the spawned runs, the
@@ -441,7 +418,7 @@ int main(int argc, char *argv[])
 				    percentile(command.spawned_microseconds, 0.9));
 		else
 			std::printf(" - - -");
-		if (plan.kind != InputKind::nothing)
+		if (plan.kind != Kind::null)
 			std::printf(" %d %d", command.left_whole, command.checked);
 		else
 			std::printf(" - -");
@@ -449,4 +426,16 @@ int main(int argc, char *argv[])
 		std::printf(" %.3f %.3f\n", median, largest);
 	}
 	return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+	try {
+		return measure(argc, argv);
+	} catch (const std::system_error &error) {
+		std::fprintf(stderr, "whole_run: %s\n", error.what());
+		return 1;
+	}
 }

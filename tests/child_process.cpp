@@ -113,6 +113,13 @@ void make_nonblocking(int fd)
 		fail("fcntl O_NONBLOCK");
 }
 
+void make_blocking(int fd)
+{
+	const int flags = fcntl(fd, F_GETFL);
+	if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+		fail("fcntl ~O_NONBLOCK");
+}
+
 // pipe2 and SOCK_CLOEXEC would set the flag at once, but POSIX has them
 // only from its 2024 edition; the tests start children from one thread.
 Ends pair_of(int (&fds)[2])
@@ -486,8 +493,11 @@ Ends make_ends(Kind kind, const std::string &directory)
 		if (mkfifo(path.c_str(), 0600) == -1)
 			fail("mkfifo " + path);
 		Ends ends;
-		ends.reader = open_or_fail(path, O_RDWR);
+		ends.reader = open_or_fail(path, O_RDONLY | O_NONBLOCK);
 		ends.writer = open_or_fail(path, O_WRONLY);
+		make_blocking(ends.reader.get());
+		if (unlink(path.c_str()) == -1)
+			fail("unlink " + path);
 		return ends;
 	}
 	case Kind::stream_socket:
@@ -512,6 +522,7 @@ Ends make_ends(Kind kind, const std::string &directory)
 		Ends ends;
 		ends.writer = open_or_fail(path, O_RDWR | O_CREAT);
 		ends.reader = open_or_fail(path, O_RDONLY);
+		ends.path = path;
 		return ends;
 	}
 	default:
@@ -549,13 +560,17 @@ Child::~Child()
 	}
 }
 
-TemporaryDirectory::TemporaryDirectory()
+std::string temporary_parent()
 {
 	const char *const base = std::getenv("TMPDIR");
-	std::string pattern =
-	    std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/wordpage-test-XXXXXX";
+	return base != nullptr && *base != '\0' ? base : "/tmp";
+}
+
+TemporaryDirectory::TemporaryDirectory(const std::string &parent)
+{
+	std::string pattern = parent + "/wordpage-XXXXXX";
 	if (mkdtemp(pattern.data()) == nullptr)
-		fail("mkdtemp");
+		fail("mkdtemp in " + parent);
 	path = pattern;
 }
 

@@ -81,11 +81,15 @@ std::string why_unavailable(Kind kind);
 
 // The two ends of an input or output that the caller makes: the reader
 // and the writer, one descriptor each, closed at exec.  A FIFO's reader is
-// opened for both, so that opening it never blocks; a file's is read from
-// its start.
+// opened before its writer without waiting for one, then made to wait as a
+// pipe's does, and sees the end once the writer is closed; the FIFO is gone
+// from its directory once both are open, so that the directory can hold the
+// next.  A file's reader reads from its start, and path names the file, for
+// further readers.
 struct Ends {
 	Descriptor reader;
 	Descriptor writer;
+	std::string path{};
 };
 
 // Makes an input or output of kind pipe, nonblocking_pipe, packet_pipe,
@@ -156,11 +160,16 @@ struct Child {
 
 inline constexpr std::chrono::milliseconds patience{10000};
 
-// A fresh directory for one test's files, removed with all it holds.
+// The directory that temporary files go in: TMPDIR, or /tmp.
+std::string temporary_parent();
+
+// A fresh directory for one test's or benchmark's files, in parent, removed
+// with all it holds.
 struct TemporaryDirectory {
 	std::string path;
 
-	TemporaryDirectory();
+	TemporaryDirectory() : TemporaryDirectory(temporary_parent()) {}
+	explicit TemporaryDirectory(const std::string &parent);
 	TemporaryDirectory(const TemporaryDirectory &) = delete;
 	TemporaryDirectory &operator=(const TemporaryDirectory &) = delete;
 	TemporaryDirectory(TemporaryDirectory &&) = delete;
