@@ -43,7 +43,7 @@ if [ ! -f "$system" ]; then
 	echo "a clean Debian $suite with $packages, from $mirror"
 	mkdir -p "$systems"
 	# A frozen snapshot's release files are past their date of validity.
-	mmdebstrap --quiet --variant=apt --include="$packages" \
+	mmdebstrap --quiet --variant=apt --format=tar --include="$packages" \
 		--aptopt='Acquire::Check-Valid-Until "false"' \
 		"$suite" "$system.new" "deb $mirror $suite main"
 	mv "$system.new" "$system"
