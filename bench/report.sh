@@ -129,13 +129,6 @@ if command -v shuf >/dev/null 2>&1; then
 else
 	missing="$missing shuf"
 fi
-if command -v pwgen >/dev/null 2>&1; then
-	names="${names}peer pwgen -0 -A 5 500
-"
-	set -- "$@" -- pwgen -0 -A 5 500
-else
-	missing="$missing pwgen"
-fi
 if command -v awk >/dev/null 2>&1; then
 	names="${names}peer awk one-liner
 "
