@@ -1,6 +1,6 @@
 #!/bin/sh
 # Fails where the version is written in any file but CMakeLists.txt, once, and the changelogs that record its release.
-# Usage: packaging/version_once_test.sh SOURCE VERSION
+# Usage: tests/version_once_test.sh SOURCE VERSION
 # The files are those git tracks in a git work tree, else those of the
 # unpacked source archive, less build trees (any folder with a
 # CMakeCache.txt) and the maintainer's copy of packaging/debian, debian/.
