@@ -196,8 +196,6 @@ std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t siz
 		// The copy is made empty every time, so it takes as much as the
 		// buffer holds, or blocks only until fd has something.
 		const ssize_t copied = tee(fd, peek.copy_write, size, 0);
-		if (copied == -1 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
-			errno = ENOTSUP;
 		if (copied <= 0)
 			return copied;
 		// The copy keeps a pipe's packets, of which a read takes one.
