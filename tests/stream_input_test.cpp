@@ -104,6 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
 	     .input = Kind::stream_socket,
 	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
 	     .rest = " rest of line\nnext line\n"},
+	// The key lies just past what one look takes, 64 KiB after the first
+	// byte: what takes the blanks seen must take no more.
+	Feed{.name = "StreamSocketWithTheKeyJustPastAFullLook",
+	     .input = Kind::stream_socket,
+	     .chunks = {{std::string(65537, ' ') + "krest"}},
+	     .rest = "rest",
+	     .written_first = true},
+	Feed{.name = "TcpSocketWithTheKeyJustPastAFullLook",
+	     .input = Kind::tcp_socket,
+	     .chunks = {{std::string(65537, ' ') + "krest"}},
+	     .rest = "rest",
+	     .written_first = true},
 	Feed{.name = "NonBlockingPipeThatWaitsBetweenBlanks",
 	     .input = Kind::nonblocking_pipe,
 	     .chunks = {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
