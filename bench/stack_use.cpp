@@ -6,18 +6,19 @@
 // with no environment and no argument but its name, so that what the
 // kernel puts on the stack before the program starts is the least it can
 // be.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
+#include "child_process.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -62,46 +63,26 @@ struct Use {
 
 // Runs program once and reads its stack while it waits; false if it did not
 // wait and end as it should.
-bool measure(char *program, Use &use)
+bool measure(const std::string &program, Use &use)
 {
-	int input[2];
-	int output[2];
-	if (pipe2(input, O_CLOEXEC) == -1)
-		return false;
-	if (pipe2(output, O_CLOEXEC) == -1)
-		return false;
-	const pid_t pid = fork();
-	if (pid == -1)
-		return false;
-	if (pid == 0) {
-		if (dup2(input[0], STDIN_FILENO) == -1 || dup2(output[1], STDOUT_FILENO) == -1)
-			_exit(126);
-		char *const arguments[] = {program, nullptr};
-		char *const environment[] = {nullptr};
-		execve(program, arguments, environment);
-		_exit(127);
-	}
-	close(input[0]);
-	close(output[1]);
+	Child child;
+	// Its errors, if any, go where the benchmark's own go.
+	start(child, program,
+	      Launch{.environment = std::vector<std::string>{}, .error = given(STDERR_FILENO)});
 	// The program waits once it has written, and sleeps in its wait.
-	char page[8192];
-	const bool wrote = read(output[0], page, sizeof page) > 0;
-	char state = wrote ? state_of(pid) : '?';
+	const bool wrote = read_until(child, [](const Child &c) { return !c.out.empty(); });
+	char state = wrote ? state_of(child.pid) : '?';
 	for (int tries = 0; wrote && state != 'S' && tries < 2000; ++tries) {
 		std::this_thread::sleep_for(std::chrono::milliseconds{1});
-		state = state_of(pid);
+		state = state_of(child.pid);
 	}
-	const std::string proc = "/proc/" + std::to_string(pid);
+	const std::string proc = "/proc/" + std::to_string(child.pid);
 	use.resident = kib_of(proc + "/smaps", "[stack]", "Rss:");
 	use.mapped = kib_of(proc + "/status", "", "VmStk:");
-	const bool keyed = write(input[1], "x", 1) == 1;
-	close(input[1]);
-	while (read(output[0], page, sizeof page) > 0) {
-	}
-	close(output[0]);
-	int status = 0;
-	return waitpid(pid, &status, 0) != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-	       wrote && keyed && state == 'S' && use.resident >= 0 && use.mapped >= 0;
+	const bool keyed = send(child, "x");
+	close_input(child);
+	return wait_for_exit(child) && child.status == 0 && wrote && keyed && state == 'S' &&
+	       use.resident >= 0 && use.mapped >= 0;
 }
 
 } // namespace
@@ -114,14 +95,20 @@ int main(int argc, char *argv[])
 	}
 	std::array<long, 21> resident{};
 	long mapped = 0;
-	for (long &each : resident) {
-		Use use;
-		if (!measure(argv[1], use)) {
-			std::fprintf(stderr, "stack_use: %s did not wait as it should\n", argv[1]);
-			return 1;
+	try {
+		for (long &each : resident) {
+			Use use;
+			if (!measure(argv[1], use)) {
+				std::fprintf(stderr, "stack_use: %s did not wait as it should\n",
+					     argv[1]);
+				return 1;
+			}
+			each = use.resident;
+			mapped = std::max(mapped, use.mapped);
 		}
-		each = use.resident;
-		mapped = std::max(mapped, use.mapped);
+	} catch (const std::exception &error) {
+		std::fprintf(stderr, "stack_use: %s\n", error.what());
+		return 1;
 	}
 	std::sort(resident.begin(), resident.end());
 	std::printf("%ld %ld %ld\n", resident.at(resident.size() / 2), resident.back(), mapped);

@@ -13,9 +13,12 @@ program=$2
 print_page=$3
 shift 3
 scratch=$(mktemp -d)
-watchdog=""
+# Every process that a check starts in the background, which the cleanup
+# ends and waits for, so that a check that fails leaves nothing running.
+started=""
 cleanup() {
-	[ -z "$watchdog" ] || kill "$watchdog" 2>/dev/null || true
+	for each in $started; do kill "$each" 2>/dev/null || true; done
+	for each in $started; do wait "$each" 2>/dev/null || true; done
 	rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -44,11 +47,24 @@ wait)
 	# stays open, and end at the first other byte.
 	mkfifo "$scratch/input"
 	exec 3<>"$scratch/input"
-	wordpage "$@" <"$scratch/input" >"$scratch/out" &
+	# Started as a command of its own, not through wordpage(), so that $! is
+	# the program, or its emulator, and not a shell around it that a kill
+	# would end alone.  Only the script holds the input open, so that the
+	# program sees its end once the script has gone, however it went.
+	"$@" "$program" <"$scratch/input" >"$scratch/out" 3<&- &
 	pid=$!
-	# The watchdog's output goes nowhere, so that nothing waits for it.
-	(sleep 60; kill "$pid") >/dev/null 2>&1 &
+	started=$pid
+	# The watchdog ends the program if it still runs after a minute.  It
+	# holds neither the input nor an output, so that nothing waits for it.
+	# Ended, its trap ends its last background process: its timer, or,
+	# before that started, the program, which the cleanup ends anyway.
+	(
+		trap 'kill "$!" 2>/dev/null; exit 0' TERM
+		sleep 60 &
+		wait "$!" && kill "$pid"
+	) 3<&- >/dev/null 2>&1 &
 	watchdog=$!
+	started="$pid $watchdog"
 	printf ' \t\r\n\v\f' >&3
 	sleep 3
 	kill -0 "$pid" 2>/dev/null || fail "white space ended the wait"
@@ -56,6 +72,8 @@ wait)
 	printf 'k' >&3
 	status=0
 	wait "$pid" || status=$?
+	# Once waited for, its number may be another process's.
+	started=$watchdog
 	[ "$status" -eq 0 ] || fail "status $status after the key"
 	;;
 rest-of-input)
