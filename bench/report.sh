@@ -205,11 +205,13 @@ printf '%s' "$names" | paste -d '\t' - "$scratch/runs.txt" | awk -F '\t' -v ship
 # beside cat reading the same to its end, in interleaved rounds.  The ratio
 # is the median of the rounds' ratios, with the largest; after every run of
 # the program, the harness reads what it left and checks that it is the
-# rest after the key, whole.
+# rest after the key, whole.  Through a socket, a reader that looks at its
+# bytes before it takes them, and does nothing else, runs beside them: its
+# ratio to cat is the least that any such reader can have there.
 if [ -n "$musl" ]; then waiting=$musl/wordpage; else waiting=$static/wordpage; fi
 echo
-printf '%-32s %11s %9s %6s %6s %8s %9s   (%s)\n' "the wait, then the key" "wordpage ms" "cat ms" \
-	"ratio" "worst" "peak KiB" "rest left" "$waiting"
+printf '%-32s %11s %9s %6s %6s %8s %9s %10s   (%s)\n' "the wait, then the key" "wordpage ms" "cat ms" \
+	"ratio" "worst" "peak KiB" "rest left" "look, take" "$waiting"
 rest_lost=""
 for size in 16 256 1024; do
 	# Fewer rounds of the longer inputs keep all of these rows to some two
@@ -220,17 +222,23 @@ for size in 16 256 1024; do
 	*) label="1 GiB" rounds=7 ;;
 	esac
 	for kind in pipe fifo stream_socket tcp_socket file tmpfs_file; do
+		looker=""
+		case $kind in
+		*socket) [ ! -x "$static/bench/look_then_take" ] || looker=$static/bench/look_then_take ;;
+		esac
 		if ! $pinned "$static/bench/whole_run" --once --input="$kind" --blanks=$((size * 1048576)) \
-			--folder="$static/bench" ${feeder:+--feeder-cpu="$feeder"} "$rounds" -- cat -- "$waiting" \
-			>"$scratch/wait.txt"; then
+			--folder="$static/bench" ${feeder:+--feeder-cpu="$feeder"} "$rounds" -- cat \
+			${looker:+-- "$looker"} -- "$waiting" >"$scratch/wait.txt"; then
 			printf '%-32s not measured, as whole_run says above\n' "$label, $kind"
 			rest_lost=yes
 			continue
 		fi
-		awk -v label="$label, $kind" -v rounds="$rounds" 'NR == 1 { cat = $1 }
-			NR == 2 { ours = $1; peak = $4; whole = $9; runs = $10; ratio = $11; worst = $12 }
-			END { printf "%-32s %11.2f %9.2f %6.2f %6.2f %8s %9s\n", label " x" rounds, ours / 1000,
-				cat / 1000, ratio, worst, peak, whole "/" runs
+		awk -v label="$label, $kind" -v rounds="$rounds" -v looks="${looker:+yes}" '
+			NR == 1 { cat = $1; floor = "-" }
+			NR == 2 && looks { floor = sprintf("%.2f", $11) }
+			NR == (looks ? 3 : 2) { ours = $1; peak = $4; whole = $9; runs = $10; ratio = $11; worst = $12 }
+			END { printf "%-32s %11.2f %9.2f %6.2f %6.2f %8s %9s %10s\n", label " x" rounds, ours / 1000,
+				cat / 1000, ratio, worst, peak, whole "/" runs, floor
 				exit whole != runs }' "$scratch/wait.txt" || rest_lost=yes
 	done
 done
