@@ -1,5 +1,4 @@
-// The cheapest reader that looks at a stream socket's bytes before it takes them: the floor under
-// the wait's socket rows.
+// The cheapest reader that looks before it takes: the floor under the wait's socket rows.
 //
 // It looks at up to 64 KiB a turn, as the wait does, takes what it saw,
 // and goes on to the end of its input, comparing nothing.  What it costs
