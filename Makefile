@@ -16,7 +16,10 @@ PREFIX = /usr/local
 # with the reason the test gave.
 # A CMake too old for the presets is refused first, with where a newer one
 # comes from.
-JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
+# The tests run side by side, as the build does: each starts its programs
+# in folders of its own, and most of their time is spent waiting on them.
+PROCESSORS = $$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN)
+JOBS = CMAKE_BUILD_PARALLEL_LEVEL=$(PROCESSORS) CTEST_PARALLEL_LEVEL=$(PROCESSORS)
 CMAKE_NEEDED = cmake/require_cmake.sh 3.22
 PRESET = $(CMAKE_NEEDED) && cmake --preset
 BUILD = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0"'
