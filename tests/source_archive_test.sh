@@ -11,6 +11,13 @@ source=$2
 . "$(dirname "$0")/../.ci/common.sh"
 skip_status=77
 command -v git >/dev/null 2>&1 || skip "git, which makes the work tree packed, is not installed: install the Debian package git"
+# git, this test's and the archive script's, does no maintenance of its
+# own: after a commit, a recent git starts it detached, and it would still
+# be writing in the work tree when the test removes it.
+GIT_CONFIG_COUNT=2
+GIT_CONFIG_KEY_0=gc.auto GIT_CONFIG_VALUE_0=0
+GIT_CONFIG_KEY_1=maintenance.auto GIT_CONFIG_VALUE_1=false
+export GIT_CONFIG_COUNT GIT_CONFIG_KEY_0 GIT_CONFIG_VALUE_0 GIT_CONFIG_KEY_1 GIT_CONFIG_VALUE_1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail_log=$scratch/output
