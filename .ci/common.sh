@@ -43,6 +43,15 @@ need() {
 	command -v "$1" >/dev/null 2>&1 || fail "$1 is not installed: install the Debian package $2"
 }
 
+# Runs a tool whose words a test reads, in the C locale, so that they do
+# not change with the user's language, and without colour: CMake colours
+# its messages, even into a file, wherever make's output is a terminal
+# (MAKE_TERMOUT, which make hands on) or CLICOLOR_FORCE asks for it.
+plainly() {
+	env -u MAKE_TERMOUT -u MAKE_TERMERR -u CLICOLOR_FORCE -u CMAKE_COLOR_DIAGNOSTICS -u LANGUAGE \
+		CLICOLOR=0 NO_COLOR=1 LC_ALL=C "$@"
+}
+
 # A heading that shows the seconds since the script began, so that the cost
 # of every step can be read off the log.
 started=${started:-$(date +%s)}

@@ -1,10 +1,13 @@
 #!/bin/sh
-# A configure that lacks a tool names the Debian package that has it, and
-# says nothing else that would mislead, such as that it found no build
-# program.  The tool is hidden in a mount namespace of the test's own,
-# which needs root; a case whose tool is not installed here is skipped.
+# A configure that lacks a tool names the Debian package that has it, offers
+# another way only where the command that met it can take it, and says
+# nothing else that would mislead, such as that it found no build program.
+# The tool is hidden in a mount namespace of the test's own, which needs
+# root; a case is skipped where a tool that its configure looks for first
+# is not installed, as the missing one would then not be the one hidden.
 # Usage: missing_tool_test.sh CASE CMAKE SOURCE_DIR LIBRARY_ARCHITECTURE
-#   CASE: cross-compiler, clang, emulator, wine, musl, googletest, googletest-not-needed
+#   CASE: cross-compiler, clang, emulator, wine, musl, googletest,
+#   googletest-in-make-test, googletest-not-needed
 set -eu
 # shellcheck source=.ci/common.sh
 . "$(dirname "$0")/../.ci/common.sh"
@@ -20,40 +23,53 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 why=$(unshare --mount true 2>&1) || skip "hiding a tool takes a mount namespace, and unshare --mount failed: $why"
 
-# What is hidden, the configure's settings, and the package it must name, if
-# it must fail.
+# What is hidden; what the configure looks for before it, each TOOL=PACKAGE,
+# a program or a file; the configure's settings; the package it must name,
+# if it must fail; and what else it must offer, if anything: a plain
+# configure may leave the tests out, make test's preset may not.
 testing=ON
 toolchain=""
+before=""
+preset=""
+without_tests="configure with -DBUILD_TESTING=OFF to build without the tests"
+instead=""
+gtest="/usr/include/gtest /usr/lib/$architecture/cmake/GTest /usr/src/googletest"
+# A cross build finds no GoogleTest for its target, and builds Debian's
+# source of it before it looks for the emulator.
+gtest_source=/usr/src/googletest/CMakeLists.txt=googletest
 case $case_name in
 cross-compiler)
 	hidden=aarch64-linux-gnu-g++ toolchain=aarch64-linux-gnu package=g++-aarch64-linux-gnu ;;
 clang)
-	hidden=clang++ toolchain=aarch64-linux-clang package=clang ;;
+	# The clang toolchain takes the root and the binutils of the GNU one.
+	hidden=clang++ toolchain=aarch64-linux-clang package=clang before=aarch64-linux-gnu-g++=g++-aarch64-linux-gnu ;;
 emulator)
-	hidden=qemu-aarch64 toolchain=aarch64-linux-gnu package=qemu-user ;;
+	hidden=qemu-aarch64 toolchain=aarch64-linux-gnu package=qemu-user instead=$without_tests
+	before="aarch64-linux-gnu-g++=g++-aarch64-linux-gnu $gtest_source" ;;
 wine)
-	hidden=wine toolchain=x86_64-w64-mingw32 package=wine ;;
+	hidden=wine toolchain=x86_64-w64-mingw32 package=wine instead=$without_tests
+	before="x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix $gtest_source" ;;
 musl)
 	hidden=/usr/lib/x86_64-linux-musl toolchain=x86_64-linux-musl package=musl-tools testing=OFF ;;
 googletest)
-	hidden="/usr/include/gtest /usr/lib/$architecture/cmake/GTest /usr/src/googletest" package=libgtest-dev ;;
+	hidden=$gtest package=libgtest-dev instead=$without_tests ;;
+googletest-in-make-test)
+	hidden=$gtest package=libgtest-dev preset=dev ;;
 googletest-not-needed)
-	hidden="/usr/include/gtest /usr/lib/$architecture/cmake/GTest /usr/src/googletest" package="" testing=OFF ;;
+	hidden=$gtest package="" testing=OFF ;;
 *)
 	echo "no such case: $case_name"; exit 2 ;;
 esac
-if [ -n "$toolchain" ]; then
-	# The toolchain's other tools must be there, so that only the hidden one is missing.
-	for tool in aarch64-linux-gnu-g++:aarch64-linux qemu-aarch64:aarch64-linux clang++:clang \
-		x86_64-w64-mingw32-g++-posix:w64-mingw32 wine:w64-mingw32 musl-gcc:musl; do
-		case $toolchain in
-		*"${tool#*:}"*) command -v "${tool%:*}" >/dev/null 2>&1 || skip "${tool%:*} is not installed" ;;
-		esac
-	done
-	set -- -DCMAKE_TOOLCHAIN_FILE="$toolchains/$toolchain.cmake"
-else
-	set --
-fi
+for tool_package in $before; do
+	tool=${tool_package%%=*}
+	case $tool in
+	/*) [ -e "$tool" ] ;;
+	*) command -v "$tool" >/dev/null 2>&1 ;;
+	esac || skip "the configure looks for $tool before $hidden, and $tool is not installed: install the Debian package ${tool_package#*=}"
+done
+set --
+[ -z "$toolchain" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$toolchains/$toolchain.cmake"
+[ -z "$preset" ] || set -- --preset "$preset"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -75,7 +91,7 @@ for path in $hidden; do
 	fi
 done
 status=0
-unshare --mount --propagation private sh -c "$mounts \"\$@\"" sh \
+plainly unshare --mount --propagation private sh -c "$mounts \"\$@\"" sh \
 	"$cmake" -S "$source_dir" -B "$scratch/build" -DBUILD_TESTING="$testing" "$@" \
 	>"$scratch/output" 2>&1 || status=$?
 fail_log=$scratch/output
@@ -85,7 +101,22 @@ if [ -z "$package" ]; then
 fi
 [ "$status" -ne 0 ] || fail "the configure went on without $hidden"
 # CMake wraps the message's lines.
-joined "$scratch/output" | grep -q "install the Debian package $package" ||
-	fail "the configure does not name the Debian package $package"
-errors=$(grep -c '^CMake Error' "$scratch/output" || true)
+message=$(joined "$scratch/output")
+case $message in
+*"install the Debian package $package"*) ;;
+*) fail "the configure does not name the Debian package $package" ;;
+esac
+case $message in
+*"install the Debian package $package, or "*)
+	[ -n "$instead" ] || fail "the configure offers another way, which the command cannot take"
+	case $message in
+	*"install the Debian package $package, or $instead"*) ;;
+	*) fail "the configure offers another way than to $instead" ;;
+	esac
+	;;
+*) [ -z "$instead" ] || fail "the configure does not offer to $instead" ;;
+esac
+# Each error is counted wherever it stands in a line, whatever a colour
+# before it.
+errors=$(awk '{ count += gsub(/CMake Error/, "") } END { print count + 0 }' "$scratch/output")
 [ "$errors" -eq 1 ] || fail "the configure gives $errors errors, not the one"
