@@ -170,17 +170,25 @@ memcheck:
 	fi
 
 # Every test with the oldest CMake and compiler supported, those of Ubuntu
-# 22.04: CMake 3.22 from OLDEST_CMAKE, a tool beside the project that
-# unpacks one with xz and prints its folder, and g++-11.  The build runs in
-# a clone of its own, so that its caches stay apart.
-OLDEST_CMAKE = ../shared/tools/oldest-cmake
-## oldest: every test with the oldest CMake and compiler supported
+# 22.04: CMake 3.22 from OLDEST_CMAKE, the folder of its cmake and ctest,
+# which the README says where to get, and g++-11.  The build runs in a
+# clone of its own, so that its caches stay apart.
+OLDEST_CMAKE =
+## oldest: every test with the oldest CMake and compiler supported: make oldest OLDEST_CMAKE=FOLDER
 oldest:
-	if [ ! -x "$(OLDEST_CMAKE)" ]; then \
-		$(CANNOT) "make oldest takes CMake 3.22 from $(OLDEST_CMAKE), which is not beside the project"; \
+	if [ -z "$(OLDEST_CMAKE)" ]; then \
+		$(CANNOT) "make oldest takes CMake 3.22 from OLDEST_CMAKE, the folder of its cmake and ctest, and none is named (the README says where to get one)"; \
+	elif [ ! -x "$(OLDEST_CMAKE)/cmake" ] || [ ! -x "$(OLDEST_CMAKE)/ctest" ]; then \
+		$(CANNOT) "make oldest takes CMake 3.22 from OLDEST_CMAKE, and $(OLDEST_CMAKE) holds no cmake and ctest"; \
 	else \
-		$(NEED) g++-11=g++-11 git=git xz=xz-utils && \
-		bin=$$("$(OLDEST_CMAKE)") && tree=$$(mktemp -d) && git clone --quiet . "$$tree" && \
+		$(NEED) g++-11=g++-11 git=git && \
+		bin=$$(cd "$(OLDEST_CMAKE)" && pwd) && \
+		version=$$("$$bin/cmake" --version | sed -n '1s/^cmake version //p') && \
+		case $$version in \
+		3.22.*) ;; \
+		*) echo "make oldest runs CMake 3.22, and $$bin/cmake is CMake $$version"; exit 1 ;; \
+		esac && \
+		tree=$$(mktemp -d) && git clone --quiet . "$$tree" && \
 		{ (cd "$$tree" && PATH="$$bin:$$PATH" CXX=g++-11 $(MAKE) test); \
 		status=$$?; rm -rf "$$tree"; exit $$status; }; \
 	fi

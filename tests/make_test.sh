@@ -5,7 +5,7 @@
 # summary, each with the reason it printed; a target that cannot do its check says
 # "skipped:" and why and passes, except with CI=true, where it fails.
 # Usage: make_test.sh CASE MAKE SOURCE
-#   CASE: help, skipped-tests-named, lint-without-clang-format, oldest-without-xz, oldest-without-cmake, memcheck-without-valgrind,
+#   CASE: help, skipped-tests-named, lint-without-clang-format, oldest-without-g++-11, oldest-without-cmake, memcheck-without-valgrind,
 #   newest-debian-not-root, each of the last three also with -in-ci
 set -eu
 case_name=$1
@@ -41,20 +41,23 @@ help)
 		fail "make help prints other lines than one a target"
 	exit 0
 	;;
-lint-without-clang-format | oldest-without-xz)
+lint-without-clang-format | oldest-without-g++-11)
 	# The tool is hidden in a mount namespace; the oldest CMake is a
 	# stand-in that says if it was run.
 	case $case_name in
 	lint-*) tool=clang-format package=clang-format target=lint ;;
-	*) tool=xz package=xz-utils target=oldest ;;
+	*) tool=g++-11 package=g++-11 target=oldest ;;
 	esac
 	path=$(command -v "$tool") || skip "$tool is not installed here, so there is none to hide: install the Debian package $package"
 	path=$(readlink -f "$path")
 	[ "$(id -u)" -eq 0 ] || skip "hiding $tool takes a mount namespace, which needs root"
 	command -v mount >/dev/null 2>&1 || skip "mount, which hides $tool, is not installed: install the Debian package mount"
 	why=$(unshare --mount true 2>&1) || skip "hiding $tool takes a mount namespace, and unshare --mount failed: $why"
-	printf '#!/bin/sh\necho "the oldest CMake was run"\nexit 1\n' >"$scratch/oldest-cmake"
-	chmod +x "$scratch/oldest-cmake"
+	mkdir "$scratch/oldest-cmake"
+	for program in cmake ctest; do
+		printf '#!/bin/sh\necho "the oldest CMake was run"\nexit 1\n' >"$scratch/oldest-cmake/$program"
+		chmod +x "$scratch/oldest-cmake/$program"
+	done
 	status=0
 	# shellcheck disable=SC2016 # the inner shell expands its own arguments
 	project_make unshare --mount --propagation private sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$path" \
@@ -98,7 +101,7 @@ EXPECTED
 	;;
 oldest-without-cmake*)
 	set -- "$make_program" oldest OLDEST_CMAKE="$scratch/no-such-tool"
-	expected_reason="CMake 3.22 from $scratch/no-such-tool, which is not beside the project"
+	expected_reason="CMake 3.22 from OLDEST_CMAKE, and $scratch/no-such-tool holds no cmake and ctest"
 	;;
 memcheck-without-valgrind*)
 	set -- "$make_program" memcheck
