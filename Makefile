@@ -27,6 +27,11 @@ CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && { status=
 	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error \
 		--output-junit "$$(pwd)/build/$$0/Testing/results.xml" || status=$$?; \
 	.ci/skipped_tests.sh "build/$$0/Testing/results.xml"; exit $$status; }'
+# QUIET_BUILD is BUILD for what a user runs or installs: the configure's
+# report is left out, as CMake says its warnings and errors on standard
+# error, and the build's lines go to standard error, so that make run's
+# standard output is the page alone.
+QUIET_BUILD = $(JOBS) sh -c '$(PRESET) "$$0" >/dev/null && cmake --build "build/$$0" >&2'
 # Stops before anything else where a tool is missing, naming each missing
 # one with its Debian package: $(NEED) TOOL=PACKAGE...
 NEED = sh -c '. .ci/common.sh && need_all "$$@"' need
@@ -42,7 +47,8 @@ CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-lin
 # Debian's musl-tools, whose C library the musl build links.
 MUSL_COMPILER = musl-gcc
 # The build tree that make install installs, and whose record make
-# uninstall reads; INSTALL_BUILT, the target that builds it first.
+# uninstall reads; INSTALL_BUILT, the preset that make install builds there
+# first, or none if it is empty.
 INSTALL_TREE = build/release
 INSTALL_BUILT = release
 
@@ -58,7 +64,8 @@ release:
 	$(BUILD) release
 
 ## run: builds the program and runs it: it prints a page, then waits for a key that is not a blank
-run: release
+run:
+	$(QUIET_BUILD) release
 	./build/release/wordpage
 
 ## test: builds the developer build and runs every test, naming each skipped one and why
@@ -100,7 +107,8 @@ bench-build: release
 	cmake --build build/release --parallel --target bench_programs
 
 ## install: installs the program, its manual and its licence under PREFIX (/usr/local)
-install: $(INSTALL_BUILT)
+install:
+	[ -z "$(INSTALL_BUILT)" ] || $(QUIET_BUILD) "$(INSTALL_BUILT)"
 	DESTDIR="$(DESTDIR)" cmake --install "$(INSTALL_TREE)" --strip --prefix "$(PREFIX)"
 
 ## uninstall: removes what the last make install put in place, as its record lists it
