@@ -2,7 +2,7 @@
 # lists them, from the line that begins with two hashes above each target.
 .POSIX:
 .PHONY: all help release run test release-test cross musl bench bench-build install uninstall package \
-	package-check sanitize clang posix lint memcheck oldest distro-flags newest-debian clean
+	package-check sanitize clang posix lint memcheck oldest quick-start distro-flags newest-debian clean
 # No recipe is echoed, and no make, here or in CMake's builds, says which
 # folder it enters: what shows is what the tools say, errors included.
 .SILENT:
@@ -200,6 +200,13 @@ oldest:
 		{ (cd "$$tree" && PATH="$$bin:$$PATH" CXX=g++-11 $(MAKE) test); \
 		status=$$?; rm -rf "$$tree"; exit $$status; }; \
 	fi
+
+# make run and make test as a person runs them: at a terminal, in each
+# locale of QUICK_START_LOCALES (see .ci/quick_start.sh).
+QUICK_START_LOCALES = C C.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8 ja_JP.UTF-8
+## quick-start: make run and make test at a terminal, in the C, French, Turkish and Japanese locales (slow)
+quick-start:
+	.ci/quick_start.sh $(QUICK_START_LOCALES)
 
 # Every test in builds configured as Debian's and Fedora's packages are, with
 # their flag sets (see .ci/distro_flags.sh).

@@ -1,9 +1,13 @@
 #!/bin/sh
 # Builds and tests a clean clone in clean systems of the newest Debian
-# releases, each holding only what the quick start installs, then adds
-# clang, musl-tools and dpkg-dev to the last and runs those builds there
-# too, and the builds with the distributions' flags.
+# releases, each holding only what the quick start installs and git, as
+# anyone who cloned the project has it, and runs the quick start there at a
+# terminal, in a language other than English; then adds clang, musl-tools
+# and dpkg-dev to the last and runs those builds there too, and the builds
+# with the distributions' flags.
 # Usage: .ci/newest_debian.sh [SUITE...]   (as root; trixie and sid unless named)
+# The quick start runs in each locale of WORDPAGE_LOCALES (tr_TR.UTF-8
+# unless set; see .ci/quick_start.sh).
 # The systems come from the archive that this machine's apt reads, or from
 # WORDPAGE_DEBIAN_MIRROR, and are made afresh in a temporary folder each run
 # and removed after it.  A suite whose archive cannot be reached is skipped,
@@ -20,8 +24,14 @@ for last_suite in "$@"; do :; done
 need mmdebstrap mmdebstrap
 need git git
 
-# The quick start's packages, the first line of the list.
-packages=$(sed -n 's/^build: //p' packaging/debian-packages | tr ' ' ',')
+# The quick start's packages, the first line of the list, and git; the
+# locales, and script, which makes the terminal, for the quick start's
+# check.
+packages=$(sed -n 's/^build: //p' packaging/debian-packages | tr ' ' ','),git,locales-all,bsdutils
+locales=${WORDPAGE_LOCALES:-tr_TR.UTF-8}
+case $locales in
+*[!A-Za-z0-9_.@\ -]*) fail "WORDPAGE_LOCALES names locales, such as fr_FR.UTF-8, and nothing else: $locales" ;;
+esac
 
 started=$(date +%s)
 
@@ -58,13 +68,8 @@ for suite in "$@"; do
 	in_system 'g++ --version | head -n 1; cmake --version | head -n 1;
 		dpkg-query -W -f "GoogleTest \${Version}\n" libgtest-dev'
 
-	step "Debian $suite: make run"
-	# The page is the last line of what make run prints, after make's own.
-	# shellcheck disable=SC2016 # the system's shell expands it
-	check 'make run </dev/null >/tmp/run && test "$(tail -n 1 /tmp/run | tr -cd " " | wc -c)" -eq 500 &&
-		echo "a page of 500 words, and status 0"' "make run"
-	step "Debian $suite: make test"
-	check 'make test </dev/null' "make test"
+	step "Debian $suite: make run and make test at a terminal, in $locales"
+	check ".ci/quick_start.sh $locales </dev/null" "make run and make test at a terminal"
 
 	if [ "$suite" = "$last_suite" ]; then
 		step "Debian $suite: clang, musl-tools and dpkg-dev added"
