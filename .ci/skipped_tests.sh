@@ -33,6 +33,13 @@ awk '
 		printf "skipped: %s: %s\n", name, reason
 		name = ""
 	}
+	# A tool that writes to a terminal, or believes it does, colours its
+	# lines, CMake its messages among them; CTest writes each escape
+	# character as a mark of its own.
+	function plain(text) {
+		gsub(/(\033|\[NON-XML-CHAR-0x1B\])\[[0-9;]*[A-Za-z]/, "", text)
+		return text
+	}
 	/<testcase / {
 		report()
 		if (attribute($0, "status") == "notrun") name = attribute($0, "name")
@@ -44,7 +51,7 @@ awk '
 	/<skipped message=/ { ctest_reason = attribute($0, "message"); next }
 	/<\/testcase>/ { report(); next }
 	{
-		line = unescape($0)
+		line = plain(unescape($0))
 		sub(/^[ \t]*<system-out>/, "", line)
 		sub(/<\/system-out>.*/, "", line)
 		if (reason == "" && line ~ /^skipped: /) { reason = substr(line, 10); next }

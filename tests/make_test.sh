@@ -71,7 +71,7 @@ lint-without-clang-format | oldest-without-g++-11)
 	exit 0
 	;;
 skipped-tests-named)
-	# A project of four tests, each a way to end, run by the real CTest.
+	# A project of five tests, each a way to end, run by the real CTest.
 	mkdir "$scratch/project"
 	cat >"$scratch/project/CMakeLists.txt" <<'PROJECT'
 cmake_minimum_required(VERSION 3.22)
@@ -80,8 +80,9 @@ enable_testing()
 add_test(NAME script.Skips COMMAND sh -c "echo 'looking for frob'; echo 'skipped: frob is not installed: install the Debian package frob <1.0 & up>'; exit 77")
 add_test(NAME script.SkipsQuietly COMMAND sh -c "exit 77")
 add_test(NAME Suite.SkippedCase COMMAND sh -c "printf '%s\\n' '[ RUN      ] Suite.SkippedCase' 'case.cpp:12: Skipped' 'no pseudo-terminal device here' '[  SKIPPED ] Suite.SkippedCase (0 ms)'")
+add_test(NAME script.SkipsInColour COMMAND sh -c "printf '\\033[0mskipped: frob is not installed, in colour\\033[0m\\n'; exit 77")
 add_test(NAME script.Passes COMMAND sh -c "echo 'skipped: nothing, this line is only output'")
-set_tests_properties(script.Skips script.SkipsQuietly PROPERTIES SKIP_RETURN_CODE 77)
+set_tests_properties(script.Skips script.SkipsQuietly script.SkipsInColour PROPERTIES SKIP_RETURN_CODE 77)
 set_tests_properties(Suite.SkippedCase PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 PROJECT
 	cmake -S "$scratch/project" -B "$scratch/build" >"$scratch/output" 2>&1 || fail "the project does not configure"
@@ -93,6 +94,7 @@ PROJECT
 skipped: script.Skips: frob is not installed: install the Debian package frob <1.0 & up>
 skipped: script.SkipsQuietly: SKIP_RETURN_CODE=77 (the test printed no reason)
 skipped: Suite.SkippedCase: no pseudo-terminal device here
+skipped: script.SkipsInColour: frob is not installed, in colour
 EXPECTED
 	diff "$scratch/expected" "$scratch/named" || fail "the skipped tests (>) are not named as they should be (<)"
 	# make test ends with the same names, after CTest's own list.
