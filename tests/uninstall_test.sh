@@ -24,13 +24,14 @@ mkdir "$stage"
 
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
 # The project's make, on the build tree under test, as a user runs it in
-# the source folder; the make running the tests hands on nothing of its own.
+# the source folder; the make running the tests hands on nothing of its own,
+# and what it and the uninstall say is read in the C locale, uncoloured.
 # make_folder and install_tree are the source folder and the build tree,
 # but where another user must read them.
 make_folder=$source
 install_tree=$build
 project_make() {
-	(cd "$make_folder" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+	(cd "$make_folder" && plainly env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
 		"$make_program" INSTALL_BUILT= INSTALL_TREE="$install_tree" PREFIX=/usr/local "$@")
 }
 # Runs make uninstall under DESTDIR, its output in the file named, where
@@ -103,7 +104,7 @@ if [ "$case" = no-record ]; then
 	# The files the message names are those a default install puts in place.
 	install
 	recorded_files | sed "s,^,$stage," >"$scratch/installed-files"
-	(cd "$source" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL DESTDIR="$stage" \
+	(cd "$source" && plainly env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL DESTDIR="$stage" \
 		"$make_program" INSTALL_TREE="$scratch/no-build" PREFIX=/usr/local uninstall) >"$scratch/said" 2>&1 &&
 		fail_log=$scratch/said fail "make uninstall without a record succeeded"
 	fail_log=$scratch/said
@@ -158,7 +159,7 @@ if [ "$case" = read-only ] || [ "$case" = other-user ]; then
 	fi
 	recorded_files >"$scratch/files-before"
 	status=0
-	DESTDIR=$stage "$@" env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$make_program" -C "$make_folder" \
+	plainly DESTDIR="$stage" "$@" env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$make_program" -C "$make_folder" \
 		--no-print-directory INSTALL_TREE="$install_tree" uninstall >"$scratch/said" 2>&1 || status=$?
 	fail_log=$scratch/said
 	[ "$status" -ne 0 ] || fail "the uninstall that removed nothing succeeded"
