@@ -503,10 +503,15 @@ TEST_P(NullDeviceReplaced, IsNotUsedAndTheWaitStillTakesItsKey)
 		write_file(path, "");
 		arguments = {"null", path};
 	}
+	// White space alone is seen first, which is what goes to the null
+	// device; the key comes later.
 	const Ends ends = make_ends(Kind::pipe, directory.path);
-	ASSERT_TRUE(write_whole(ends.writer.get(), std::string(1000, ' ') + "\n\tkrest"));
+	ASSERT_TRUE(write_whole(ends.writer.get(), std::string(1000, ' ') + "\n\t"));
 	Child child;
 	start_in_namespace(child, arguments, {.input = given(ends.reader.get())});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out << child.err;
+	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended without its key";
+	ASSERT_TRUE(write_whole(ends.writer.get(), "krest"));
 	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
 	EXPECT_EQ(child.status, 0) << child.err;
 	EXPECT_EQ(what_is_left(ends.reader.get()), "rest");
