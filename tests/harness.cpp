@@ -105,8 +105,8 @@ std::time_t precise_second()
 {
 	// A run's start, which the sanitizers or an emulator make long, is
 	// allowed for.
-	constexpr std::chrono::milliseconds start{100};
-	if (child.processor_time * 2 < child.run_time + start)
+	constexpr std::chrono::milliseconds starting{100};
+	if (child.processor_time * 2 < child.run_time + starting)
 		return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure()
 	       << "it spun: " << child.processor_time.count() << " us of processor time in "

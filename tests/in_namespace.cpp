@@ -1,4 +1,5 @@
-// Runs a command in a namespace of its own, Linux's: as the first process of a new PID namespace, or with another file at /dev/null.
+// Runs a command in a namespace of its own, Linux's: as the first process of a new PID namespace,
+// or with another file at /dev/null.
 //   in_namespace pid COMMAND...        COMMAND is the namespace's first process
 //   in_namespace null PATH COMMAND...  the file at PATH is bound over /dev/null
 //   in_namespace no-null COMMAND...    /dev is an empty file system

@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
 	Refusal{"TcpTakeNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"},
 	// Where a sandbox will not say how much a low-water socket holds, the
 	// wait looks instead, before it reads; nothing is there at first.
-	Refusal{"LowWaterSocketCountNotPermitted", Kind::low_water_tcp_socket, "ioctl", "EPERM", ""},
+	Refusal{"LowWaterSocketCountNotPermitted", Kind::low_water_tcp_socket, "ioctl", "EPERM",
+		""},
 	Refusal{"LowWaterSocketCountNotImplemented", Kind::low_water_tcp_socket, "ioctl", "ENOSYS",
 		""},
 	Refusal{"LowWaterSocketCountAndLookNotPermitted", Kind::low_water_stream_socket,
@@ -444,33 +445,32 @@ TEST_P(BytesThatALookCannotSee, NeitherMakeTheWaitSpinNorHideItsKey)
 	if (input.out_of_band) {
 		ASSERT_EQ(send(ends.writer.get(), "!", 1, MSG_OOB), 1) << std::strerror(errno);
 	}
-	for (int run = 1; run <= input.runs; ++run) {
+	for (int round = 1; round <= input.runs; ++round) {
 		Child child;
 		start_program(child, {.input = given(ends.reader.get())});
 		ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
-		if (run == input.runs && !input.later.empty()) {
+		if (round == input.runs && !input.later.empty()) {
 			EXPECT_TRUE(still_running_after(child, settle))
 			    << "the wait ended without its key";
 			ASSERT_TRUE(write_whole(ends.writer.get(), input.later));
 		}
-		ASSERT_TRUE(wait_for_exit(child)) << "run " << run << " still waiting";
+		ASSERT_TRUE(wait_for_exit(child)) << "run " << round << " still waiting";
 		EXPECT_EQ(child.status, 0) << child.err;
-		EXPECT_TRUE(waited_without_spinning(child)) << "run " << run;
+		EXPECT_TRUE(waited_without_spinning(child)) << "run " << round;
 	}
 	EXPECT_EQ(what_is_left(ends.reader.get()), input.rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BytesThatALookCannotSee,
-    ::testing::Values(
-	UnseenBytes{"UnixStreamWithAnOutOfBandByte", Kind::stream_socket, "  ", "krest", true,
-		    false, 1, "rest"},
-	UnseenBytes{"TcpWithAnUrgentByte", Kind::tcp_socket, "  ", "krest", true, false, 1,
-		    "rest"},
-	UnseenBytes{"UnixStreamWithAPeekOffset", Kind::stream_socket, "  k  k rest", "", false,
-		    true, 2, " rest"},
-	UnseenBytes{"TcpWithAPeekOffset", Kind::tcp_socket, "  k  k rest", "", false, true, 2,
-		    " rest"}),
+    ::testing::Values(UnseenBytes{"UnixStreamWithAnOutOfBandByte", Kind::stream_socket, "  ",
+				  "krest", true, false, 1, "rest"},
+		      UnseenBytes{"TcpWithAnUrgentByte", Kind::tcp_socket, "  ", "krest", true,
+				  false, 1, "rest"},
+		      UnseenBytes{"UnixStreamWithAPeekOffset", Kind::stream_socket, "  k  k rest",
+				  "", false, true, 2, " rest"},
+		      UnseenBytes{"TcpWithAPeekOffset", Kind::tcp_socket, "  k  k rest", "", false,
+				  true, 2, " rest"}),
     by_name);
 
 struct NullDevice {

@@ -126,10 +126,11 @@ TEST_P(KeyTypedAlone, EndsTheWaitWithNoSpinBefore)
 INSTANTIATE_TEST_SUITE_P(Modes, KeyTypedAlone, ::testing::ValuesIn(terminal_modes), by_name);
 INSTANTIATE_TEST_SUITE_P(
     Minimums, KeyTypedAlone,
-    ::testing::Values(TerminalMode{"MinimumTwo", "-icanon -echo -icrnl -opost min 2 time 0"},
-		      TerminalMode{"MinimumOfMost", "-icanon -echo -icrnl -opost min 255 time 0"},
-		      TerminalMode{"MinimumFourWithTime", "-icanon -echo -icrnl -opost min 4 time 5"},
-		      TerminalMode{"NoMinimumWithTime", "-icanon -echo -icrnl -opost min 0 time 5"}),
+    ::testing::Values(
+	TerminalMode{"MinimumTwo", "-icanon -echo -icrnl -opost min 2 time 0"},
+	TerminalMode{"MinimumOfMost", "-icanon -echo -icrnl -opost min 255 time 0"},
+	TerminalMode{"MinimumFourWithTime", "-icanon -echo -icrnl -opost min 4 time 5"},
+	TerminalMode{"NoMinimumWithTime", "-icanon -echo -icrnl -opost min 0 time 5"}),
     by_name);
 
 struct ModeSwitch {
@@ -197,9 +198,9 @@ printf '<stopped %s>' "$?"; fg >/dev/null; printf '<status %s>' "$?")");
 	launch.output = Kind::terminal;
 	Child child;
 	start(child, shell, launch);
-	ASSERT_TRUE(read_until(child, [](const Child &c) {
-		return c.out.find("<stopped") != std::string::npos;
-	})) << "the background job was not stopped: " << child.out;
+	ASSERT_TRUE(read_until(
+	    child, [](const Child &c) { return c.out.find("<stopped") != std::string::npos; }))
+	    << "the background job was not stopped: " << child.out;
 	EXPECT_NE(child.out.find("<stopped " + std::to_string(128 + SIGTTIN) + ">"),
 		  std::string::npos)
 	    << child.out;
