@@ -57,11 +57,16 @@ InputKind terminal_kind(const termios &settings)
 
 // Whether fd is the controlling side of a pseudo-terminal, which only that
 // side answers with its other side's number.  Elsewhere no call tells it.
+// musl's ioctl takes the request as an int, which this one's number, with
+// its top bit set, does not fit without the sign-conversion warning.
 bool is_terminal_controller(int fd)
 {
 #ifdef TIOCGPTN
 	unsigned int number = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
 	return ioctl(fd, TIOCGPTN, &number) == 0;
+#pragma GCC diagnostic pop
 #else
 	static_cast<void>(fd);
 	return false;
@@ -193,6 +198,12 @@ InputKind input_kind(int fd)
 		if (type == SOCK_STREAM)
 			return InputKind::stream_socket;
 	}
+	// A socket that will not say its type, as a sandbox may refuse, is
+	// read as the commonest, which is also watched the most warily.
+	struct stat status {
+	};
+	if (fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode))
+		return InputKind::stream_socket;
 	// A pipe in packet mode does not tell its reader so, and is read as any
 	// pipe.
 	return InputKind::pipe_or_other;

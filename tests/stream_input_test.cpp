@@ -354,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
 		"ioctl,recvfrom", "EPERM", ""},
 	Refusal{"SocketWatchNotImplemented", Kind::stream_socket, "select,pselect6", "ENOSYS", ""},
 	Refusal{"SocketKindNotPermitted", Kind::stream_socket, "getsockopt", "EPERM"},
+	Refusal{"LowWaterSocketKindNotPermitted", Kind::low_water_tcp_socket, "getsockopt", "EPERM",
+		""},
 	Refusal{"NullDeviceOutOfDescriptors", Kind::pipe, "openat", "EMFILE",
 		std::string(1000, ' ') + "\n\t", "/dev/null"},
 	Refusal{"NullDeviceCheckNotPermitted", Kind::pipe, "fstat,newfstatat,statx", "EPERM",
