@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
 	Refusal{"SocketKindNotPermitted", Kind::stream_socket, "getsockopt", "EPERM"},
 	Refusal{"LowWaterSocketKindNotPermitted", Kind::low_water_tcp_socket, "getsockopt", "EPERM",
 		""},
-	Refusal{"NullDeviceOutOfDescriptors", Kind::pipe, "openat", "EMFILE",
+	Refusal{"NullDeviceOutOfDescriptors", Kind::pipe, "open,openat", "EMFILE",
 		std::string(1000, ' ') + "\n\t", "/dev/null"},
 	Refusal{"NullDeviceCheckNotPermitted", Kind::pipe, "fstat,newfstatat,statx", "EPERM",
 		std::string(1000, ' ') + "\n\t", "/dev/null"}),
