@@ -201,9 +201,12 @@ printf '<stopped %s>' "$?"; fg >/dev/null; printf '<status %s>' "$?")");
 	ASSERT_TRUE(read_until(
 	    child, [](const Child &c) { return c.out.find("<stopped") != std::string::npos; }))
 	    << "the background job was not stopped: " << child.out;
-	EXPECT_NE(child.out.find("<stopped " + std::to_string(128 + SIGTTIN) + ">"),
-		  std::string::npos)
-	    << child.out;
+	// Built a piece at a time: GCC 12 warns of an overlap, wrongly, in
+	// the concatenation of the three.
+	std::string stopped = "<stopped ";
+	stopped += std::to_string(128 + SIGTTIN);
+	stopped += '>';
+	EXPECT_NE(child.out.find(stopped), std::string::npos) << child.out;
 	ASSERT_TRUE(send(child, "k\r"));
 	ASSERT_TRUE(wait_for_exit(child)) << "still waiting in the foreground: " << child.out;
 	EXPECT_TRUE(child.out.ends_with("<status 0>")) << child.out;
