@@ -19,15 +19,20 @@ bool would_block(int error)
 
 // Makes call(), one read or peek of fd as the system does it, until it
 // gives a result that is neither an interruption nor, from a non-blocking
-// fd, nothing yet: those mean waiting, not the end of input.  A low-water
-// socket is called only once it holds something, since the system would
-// not wake a call that waits on it.
+// fd, nothing yet: those mean waiting, not the end of input.  A stream
+// socket is read only once it holds something, since the system would not
+// wake a read below its low-water mark, which its owner may raise at any
+// time.  A wait that finds fd ready, and a call that still finds nothing,
+// mean bytes that the call cannot take, as an out-of-band byte: select
+// would report them at once again, so a look gives up, and a read pauses
+// before it tries again.
 template <typename Call>
-std::ptrdiff_t when_ready(int fd, InputKind kind, Call call)
+std::ptrdiff_t when_ready(int fd, InputKind kind, bool looks, Call call)
 {
+	Readiness last = Readiness::paused_try_again;
+	if (kind == InputKind::stream_socket && !looks)
+		last = wait_for_bytes(fd);
 	for (;;) {
-		if (kind == InputKind::low_water_socket)
-			wait_for_bytes(fd);
 		const std::ptrdiff_t count = call();
 		if (count >= 0)
 			return count;
@@ -35,14 +40,23 @@ std::ptrdiff_t when_ready(int fd, InputKind kind, Call call)
 			continue;
 		if (!would_block(errno))
 			return -1;
-		if (kind != InputKind::low_water_socket)
-			wait_until_ready(fd, Direction::in);
+		if (last == Readiness::ready) {
+			if (looks) {
+				errno = ENOTSUP;
+				return -1;
+			}
+			last = pause_briefly();
+		} else if (kind == InputKind::stream_socket) {
+			last = wait_for_bytes(fd);
+		} else {
+			last = wait_until_ready(fd, Direction::in);
+		}
 	}
 }
 
 std::ptrdiff_t read_when_ready(int fd, InputKind kind, char *buffer, std::size_t size)
 {
-	return when_ready(fd, kind, [=] { return read_once(fd, buffer, size); });
+	return when_ready(fd, kind, false, [=] { return read_once(fd, buffer, size); });
 }
 
 // Reads fd, size bytes a read, to its key, and returns how many bytes the
@@ -83,7 +97,7 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 	bool discarding = true;
 	for (;;) {
 		const std::ptrdiff_t count =
-		    when_ready(fd, kind, [&] { return peek_once(fd, peek, buffer, size); });
+		    when_ready(fd, kind, true, [&] { return peek_once(fd, peek, buffer, size); });
 		if (count == -1)
 			peeked = false;
 		if (count <= 0)
@@ -109,10 +123,14 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 }
 
 // Reads a terminal to its key, in the mode it is in at each read, which
-// another process may change during the wait: it is asked once the terminal
-// has something to read, and again after a read of nothing, which in
-// canonical mode is the end of input, and in any other means nothing typed
-// yet, or, from a terminal just seen ready, a hang-up.
+// another process may change during the wait.  The read comes first, with
+// no select before it, so that job control acts on it: a background job is
+// stopped by SIGTTIN, and one in an orphaned group is refused with EIO,
+// which ends the wait.  Out of canonical mode a read of one byte returns
+// once one byte is typed, whatever MIN asks, while select would wait for
+// MIN bytes; there a read of nothing means nothing typed yet, and only then
+// is the terminal waited on, and a read of nothing just after the terminal
+// was seen ready is a hang-up.  In canonical mode it is the end of input.
 void read_terminal_through_key(int fd, InputKind kind, char *buffer, std::size_t size)
 {
 	const auto mode_now = [fd](InputKind before) {
@@ -121,19 +139,22 @@ void read_terminal_through_key(int fd, InputKind kind, char *buffer, std::size_t
 		return now == InputKind::line_terminal || now == InputKind::key_terminal ? now
 											 : before;
 	};
+	Readiness last = Readiness::paused_try_again;
 	for (;;) {
-		const Readiness readiness = wait_until_ready(fd, Direction::in);
 		kind = mode_now(kind);
 		const std::ptrdiff_t count =
 		    read_once(fd, buffer, kind == InputKind::line_terminal ? size : 1);
 		if (count > 0) {
 			if (find_key(buffer, buffer + count) != buffer + count)
 				return;
+			last = Readiness::paused_try_again;
 		} else if (count == 0) {
-			kind = mode_now(kind);
-			if (kind == InputKind::line_terminal || readiness == Readiness::ready)
+			if (mode_now(kind) == InputKind::line_terminal || last == Readiness::ready)
 				return;
-		} else if (errno != EINTR && !would_block(errno)) {
+			last = wait_until_ready(fd, Direction::in);
+		} else if (would_block(errno)) {
+			last = wait_until_ready(fd, Direction::in);
+		} else if (errno != EINTR) {
 			return;
 		}
 	}
@@ -225,7 +246,6 @@ void wait_for_key(int fd)
 		read_terminal_through_key(fd, kind, bytes, size);
 		return;
 	case InputKind::stream_socket:
-	case InputKind::low_water_socket:
 	case InputKind::pipe_or_other:
 		break;
 	}

@@ -22,6 +22,7 @@ int write_page()
 
 int main()
 {
+	end_on_signals_as_elsewhere();
 	int error = write_page();
 	if (error != 0)
 		report_write_error(error);

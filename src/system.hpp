@@ -16,7 +16,8 @@ std::time_t calendar_second();
 
 // What an input is, which decides how the wait reads it.  A terminal's
 // mode can change while the wait waits on it, and is asked again before
-// each read.
+// each read.  The controlling side of a pseudo-terminal answers for its
+// other side's mode, but hands over what that side writes, as a pipe does.
 enum class InputKind {
 	// A terminal in canonical mode: it hands over at most one line a read.
 	line_terminal,
@@ -32,12 +33,12 @@ enum class InputKind {
 	// and drops what does not fit.
 	records,
 	// A stream socket, whose bytes can be looked at before they are taken.
+	// Its owner may give it a low-water mark above one byte, as SO_RCVLOWAT
+	// sets it, at any time, the wait's own included: then the system wakes
+	// no reader, and a blocking read waits, until that many bytes are
+	// there, so the wait asks how much it holds before each read and
+	// watches it with a pause.
 	stream_socket,
-	// A stream socket with a low-water mark above one byte, as SO_RCVLOWAT
-	// sets it: the system wakes no reader, and a blocking read or look
-	// waits, until that many bytes are there, so the wait asks how much
-	// it holds before each call and watches it with a pause.
-	low_water_socket,
 	// A pipe, a FIFO or anything else that can give nothing back.
 	pipe_or_other,
 };
@@ -60,18 +61,30 @@ enum class Readiness { ready, paused_try_again };
 // system cannot watch fd, it pauses briefly instead.
 Readiness wait_until_ready(int fd, Direction direction);
 
-// Waits until a low-water socket holds a byte, or has its end or an error
-// to tell, looking again after each short pause, since the system wakes no
-// reader for fewer bytes than the mark.  Where the system will not say how
-// much fd holds, it returns at once.
-void wait_for_bytes(int fd);
+// Pauses for 10 ms: the wait on a descriptor that the system reports ready
+// while a call finds nothing in it, which waiting with select would spin on.
+Readiness pause_briefly();
+
+// Waits until a stream socket holds a byte, or has its end or an error to
+// tell, whatever its low-water mark is or becomes: it asks how much fd
+// holds, by FIONREAD or else by a look at one byte, and watches it with a
+// pause of 10 ms while the mark is above one byte, of 100 ms while it is
+// one, since a mark raised meanwhile keeps select from waking for fewer
+// bytes.  Ready once fd holds something or select says so; where the system
+// will say nothing of what fd holds, it returns at once.
+Readiness wait_for_bytes(int fd);
 
 // What the wait holds while it looks at a stream input's bytes before it
-// takes them: the input's kind and, where the system copies a pipe's bytes
-// into a pipe of the program's own to read them there, that pipe's ends,
-// and the null device that the bytes seen are then moved into, uncopied.
+// takes them: the input's kind, whether it can be looked at at all and,
+// where the system copies a pipe's bytes into a pipe of the program's own
+// to read them there, that pipe's ends, and the null device that the bytes
+// seen are then moved into, uncopied.  A socket whose owner set a peek
+// offset (SO_PEEK_OFF) shows a look what lies past that offset rather than
+// what comes next, and is not looked at.  The null device is used only
+// when what opens at its name is the system's null device.
 struct Peek {
 	InputKind kind;
+	bool looks = true;
 	int copy_read = -1;
 	int copy_write = -1;
 	int discard = -1;
@@ -99,3 +112,10 @@ void give_back(int fd, std::ptrdiff_t count);
 
 // Closes fd; returns 0, or the error number of the failure.
 int close_descriptor(int fd);
+
+// Where the program is the first process of a PID namespace, which the
+// system spares every signal whose action is the default, lets a hang-up,
+// an interrupt and a termination that are not ignored end it with the status
+// that a shell reports elsewhere for a program that the signal ended: 128
+// and the signal's number.  Elsewhere it changes nothing.
+void end_on_signals_as_elsewhere();

@@ -5,6 +5,10 @@
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #if WORDPAGE_CLOCK_BY_SYSTEM_CALL
 #include <sys/syscall.h>
 #endif
@@ -12,8 +16,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <ctime>
+#include <initializer_list>
 
 // The C library reads the clock through the vDSO, whose pages a run
 // touches for this one read alone: where the build finds Linux's system
@@ -49,14 +55,97 @@ InputKind terminal_kind(const termios &settings)
 						 : InputKind::key_terminal;
 }
 
-// A low-water mark that cannot be read is taken as the usual one byte.
-InputKind stream_socket_kind(int fd)
+// Whether fd is the controlling side of a pseudo-terminal, which only that
+// side answers with its other side's number.  Elsewhere no call tells it.
+// musl's ioctl takes the request as an int, which this one's number, with
+// its top bit set, does not fit without the sign-conversion warning.
+bool is_terminal_controller(int fd)
 {
-	int low_water = 1;
-	socklen_t length = sizeof low_water;
-	if (getsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &low_water, &length) == 0 && low_water > 1)
-		return InputKind::low_water_socket;
-	return InputKind::stream_socket;
+#ifdef TIOCGPTN
+	unsigned int number = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+	return ioctl(fd, TIOCGPTN, &number) == 0;
+#pragma GCC diagnostic pop
+#else
+	static_cast<void>(fd);
+	return false;
+#endif
+}
+
+// A mark that cannot be read is taken for one above a byte, the kind that
+// needs the shorter pause.
+int low_water_mark(int fd)
+{
+	int mark = 2;
+	socklen_t length = sizeof mark;
+	if (getsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &mark, &length) == -1)
+		return 2;
+	return mark;
+}
+
+// Whether a stream socket holds a byte: 1 where it does or has ended, 0
+// where it holds none, -1 where the system will not tell.  FIONREAD counts
+// what it holds; where a sandbox refuses it, a look at one byte that does
+// not wait tells as much.
+int holds_bytes(int fd)
+{
+#ifdef FIONREAD
+	for (;;) {
+		int there = 0;
+		if (ioctl(fd, FIONREAD, &there) == 0)
+			return there > 0 ? 1 : 0;
+		if (errno != EINTR)
+			break;
+	}
+#endif
+	for (;;) {
+		char byte = 0;
+		if (recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0)
+			return 1;
+		if (errno == EAGAIN || errno == EWOULDBLOCK)
+			return 0;
+		if (errno != EINTR)
+			return -1;
+	}
+}
+
+// The system's own null device, which the bytes seen are moved into; not
+// whatever a container or a mount put at its name, a FIFO that no one reads
+// or a regular file among them.  The open does not wait for a FIFO's
+// reader, nor takes a terminal for the program's own.
+int open_null_device()
+{
+#ifdef __linux__
+	const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+	if (fd == -1)
+		return -1;
+	struct stat status {
+	};
+	if (fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 3))
+		return fd;
+	close(fd);
+#endif
+	return -1;
+}
+
+// Whether the owner of the stream socket fd set a peek offset, from which a
+// look starts instead of the next byte.
+bool has_peek_offset(int fd)
+{
+#ifdef SO_PEEK_OFF
+	int offset = -1;
+	socklen_t length = sizeof offset;
+	return getsockopt(fd, SOL_SOCKET, SO_PEEK_OFF, &offset, &length) == 0 && offset >= 0;
+#else
+	static_cast<void>(fd);
+	return false;
+#endif
+}
+
+void end_as_if_by_signal(int signal)
+{
+	_exit(128 + signal);
 }
 
 // One select of fd for direction, at most as long as timeout where it is
@@ -80,14 +169,15 @@ int select_once(int fd, Direction direction, timeval *timeout)
 	return select(fd + 1, readable, writable, nullptr, timeout);
 }
 
+} // namespace
+
 // A pause that stands in for a watch the system cannot keep.
-void pause_briefly()
+Readiness pause_briefly()
 {
 	const timespec pause{0, 10'000'000};
 	nanosleep(&pause, nullptr);
+	return Readiness::paused_try_again;
 }
-
-} // namespace
 
 // Each question costs a system call, so the commoner inputs are asked
 // about first: a terminal, then a file or a device with an offset, and only
@@ -96,7 +186,8 @@ InputKind input_kind(int fd)
 {
 	termios settings{};
 	if (tcgetattr(fd, &settings) == 0)
-		return terminal_kind(settings);
+		return is_terminal_controller(fd) ? InputKind::pipe_or_other
+						  : terminal_kind(settings);
 	if (lseek(fd, 0, SEEK_CUR) != -1)
 		return InputKind::seekable;
 	int type = 0;
@@ -105,8 +196,14 @@ InputKind input_kind(int fd)
 		if (type == SOCK_DGRAM || type == SOCK_SEQPACKET)
 			return InputKind::records;
 		if (type == SOCK_STREAM)
-			return stream_socket_kind(fd);
+			return InputKind::stream_socket;
 	}
+	// A socket that will not say its type, as a sandbox may refuse, is
+	// read as the commonest, which is also watched the most warily.
+	struct stat status {
+	};
+	if (fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode))
+		return InputKind::stream_socket;
 	// A pipe in packet mode does not tell its reader so, and is read as any
 	// pipe.
 	return InputKind::pipe_or_other;
@@ -142,28 +239,21 @@ Readiness wait_until_ready(int fd, Direction direction)
 
 // select still tells at once of the end of input, an error or a mark
 // reached; the pause only bounds how late fewer bytes are seen.
-void wait_for_bytes(int fd)
+Readiness wait_for_bytes(int fd)
 {
-#ifdef FIONREAD
 	for (;;) {
-		int there = 0;
-		if (ioctl(fd, FIONREAD, &there) == -1) {
-			if (errno == EINTR)
-				continue;
-			return;
-		}
-		if (there > 0)
-			return;
-		timeval pause{0, 10'000};
+		const int there = holds_bytes(fd);
+		if (there == 1)
+			return Readiness::ready;
+		if (there == -1)
+			return Readiness::paused_try_again;
+		timeval pause{0, low_water_mark(fd) > 1 ? 10'000 : 100'000};
 		const int ready = select_once(fd, Direction::in, &pause);
 		if (ready > 0)
-			return;
+			return Readiness::ready;
 		if (ready == -1 && errno != EINTR)
 			pause_briefly();
 	}
-#else
-	static_cast<void>(fd);
-#endif
 }
 
 // A stream socket is looked at by a read that leaves its bytes in place;
@@ -171,14 +261,15 @@ void wait_for_bytes(int fd)
 // takes nothing from the original.  Other systems have no such copy.
 Peek start_peeking(int fd, InputKind kind)
 {
-	static_cast<void>(fd);
 	Peek peek{kind};
+	if (kind == InputKind::stream_socket)
+		peek.looks = !has_peek_offset(fd);
 #ifdef __linux__
 	int ends[2] = {-1, -1};
 	if (kind == InputKind::pipe_or_other && pipe2(ends, O_CLOEXEC) == 0) {
 		peek.copy_read = ends[0];
 		peek.copy_write = ends[1];
-		peek.discard = open("/dev/null", O_WRONLY | O_CLOEXEC);
+		peek.discard = open_null_device();
 	}
 #endif
 	return peek;
@@ -189,7 +280,7 @@ std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t siz
 	// A blocking look at a socket waits until it holds as many bytes as
 	// its low-water mark or the buffer, whichever is fewer, though the key
 	// may be among fewer: the look takes what is there and no more.
-	if (peek.kind == InputKind::stream_socket || peek.kind == InputKind::low_water_socket)
+	if (peek.kind == InputKind::stream_socket && peek.looks)
 		return recv(fd, buffer, size, MSG_PEEK | MSG_DONTWAIT);
 #ifdef __linux__
 	if (peek.copy_write != -1) {
@@ -227,7 +318,7 @@ std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t siz
 // waited for and then taken unseen.
 std::ptrdiff_t discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count)
 {
-	if (peek.kind == InputKind::stream_socket || peek.kind == InputKind::low_water_socket)
+	if (peek.kind == InputKind::stream_socket && peek.looks)
 		return recv(fd, buffer, count, MSG_TRUNC | MSG_DONTWAIT);
 #ifdef __linux__
 	if (peek.discard != -1)
@@ -259,4 +350,21 @@ void give_back(int fd, std::ptrdiff_t count)
 int close_descriptor(int fd)
 {
 	return close(fd) == 0 ? 0 : errno;
+}
+
+void end_on_signals_as_elsewhere()
+{
+	if (getpid() != 1)
+		return;
+	for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+		struct sigaction now {
+		};
+		if (sigaction(signal, nullptr, &now) == -1 || now.sa_handler != SIG_DFL)
+			continue;
+		struct sigaction ending {
+		};
+		ending.sa_handler = end_as_if_by_signal;
+		sigemptyset(&ending.sa_mask);
+		sigaction(signal, &ending, nullptr);
+	}
 }

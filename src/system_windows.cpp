@@ -75,16 +75,24 @@ std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
 	return count;
 }
 
-Readiness wait_until_ready(int /*fd*/, Direction /*direction*/)
+Readiness pause_briefly()
 {
-	// Only a console without line input that has nothing yet comes here,
-	// and Windows cannot watch it.
 	Sleep(10);
 	return Readiness::paused_try_again;
 }
 
-// Windows has no low-water sockets among the run-time library's descriptors.
-void wait_for_bytes(int /*fd*/) {}
+// Only a console without line input that has nothing yet comes here, and
+// Windows cannot watch it.
+Readiness wait_until_ready(int /*fd*/, Direction /*direction*/)
+{
+	return pause_briefly();
+}
+
+// Windows has no stream sockets among the run-time library's descriptors.
+Readiness wait_for_bytes(int /*fd*/)
+{
+	return Readiness::paused_try_again;
+}
 
 // Windows can look at a pipe's bytes only through calls that the run-time
 // library's descriptors do not offer, so its streams are read a byte at a
@@ -118,3 +126,6 @@ int close_descriptor(int fd)
 {
 	return _close(fd) == 0 ? 0 : errno;
 }
+
+// Windows has no PID namespaces, and its signals are the run-time library's.
+void end_on_signals_as_elsewhere() {}

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,7 +71,7 @@ struct KindName {
 	const char *name;
 };
 
-constexpr std::array<KindName, 18> kind_names{{
+constexpr std::array<KindName, 19> kind_names{{
     {Kind::pipe, "Pipe"},
     {Kind::nonblocking_pipe, "NonBlockingPipe"},
     {Kind::packet_pipe, "PipeInPacketMode"},
@@ -88,6 +89,7 @@ constexpr std::array<KindName, 18> kind_names{{
     {Kind::closed, "Closed"},
     {Kind::broken_pipe, "BrokenPipe"},
     {Kind::terminal, "Terminal"},
+    {Kind::terminal_controller, "TerminalController"},
     {Kind::given, "Given"},
 }};
 
@@ -176,9 +178,7 @@ Ends make_tcp_connection()
 
 Ends with_low_water_mark(Ends ends)
 {
-	if (setsockopt(ends.reader.get(), SOL_SOCKET, SO_RCVLOWAT, &low_water_mark,
-		       sizeof low_water_mark) == -1)
-		fail("setsockopt SO_RCVLOWAT");
+	set_low_water_mark(ends.reader.get(), low_water_mark);
 	return ends;
 }
 
@@ -402,13 +402,32 @@ void record_status(Child &child, int status)
 	child.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+std::chrono::microseconds processor_time_of(const rusage &usage)
+{
+	using std::chrono::microseconds;
+	using std::chrono::seconds;
+	return seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+	       microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// The processor time of the children that the tests have waited for grows
+// by the child's own at this wait, the tests' one wait between the two
+// readings.
 bool reap(Child &child)
 {
 	if (child.status)
 		return true;
 	int status = 0;
-	if (waitpid(child.pid, &status, WNOHANG) == child.pid)
+	rusage before{};
+	getrusage(RUSAGE_CHILDREN, &before);
+	if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
+		rusage after{};
+		getrusage(RUSAGE_CHILDREN, &after);
 		record_status(child, status);
+		child.processor_time = processor_time_of(after) - processor_time_of(before);
+		child.run_time = std::chrono::duration_cast<std::chrono::microseconds>(
+		    std::chrono::steady_clock::now() - child.started);
+	}
 	return child.status.has_value();
 }
 
@@ -465,7 +484,7 @@ std::string why_unavailable(Kind kind)
 	}
 	if (kind == Kind::full && !has_full_device())
 		return "this system has no /dev/full";
-	if (kind == Kind::terminal)
+	if (kind == Kind::terminal || kind == Kind::terminal_controller)
 		return why_no_terminal();
 	return {};
 }
@@ -517,6 +536,13 @@ Ends make_ends(Kind kind, const std::string &directory)
 		return make_socket_pair(SOCK_DGRAM);
 	case Kind::sequenced_packet_socket:
 		return make_socket_pair(SOCK_SEQPACKET);
+	case Kind::terminal_controller: {
+		std::string path;
+		Ends ends;
+		ends.reader = open_terminal(path);
+		ends.writer = open_or_fail(path, O_RDWR | O_NOCTTY);
+		return ends;
+	}
 	case Kind::file: {
 		const std::string path = directory + "/input";
 		Ends ends;
@@ -538,6 +564,12 @@ int low_water_mark_of(int fd)
 	if (getsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &mark, &length) == -1)
 		fail("getsockopt SO_RCVLOWAT");
 	return mark;
+}
+
+void set_low_water_mark(int fd, int mark)
+{
+	if (setsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &mark, sizeof mark) == -1)
+		fail("setsockopt SO_RCVLOWAT");
 }
 
 Stream file_at(std::string path)
@@ -622,6 +654,7 @@ std::string why_no_terminal()
 void start(Child &child, const std::string &path, const Launch &launch)
 {
 	open_missing_standard_streams();
+	child.started = std::chrono::steady_clock::now();
 	// Writing to a child that has ended must fail, not end the tests.
 	signal(SIGPIPE, SIG_IGN);
 	if (launch.input.kind == Kind::terminal || launch.output.kind == Kind::terminal)

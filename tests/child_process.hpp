@@ -47,7 +47,8 @@ class Descriptor
 // does.  A TCP socket is a loopback connection.  A socket with a low-water
 // mark wakes no reader, and a blocking read or look waits, until
 // low_water_mark bytes are there.  A broken pipe has no reader left.  The terminal is a new
-// pseudo-terminal that takes the three standard streams.  A file is the one
+// pseudo-terminal that takes the three standard streams; as two ends, the
+// terminal's controlling side reads what its other side writes.  A file is the one
 // at the stream's path; given is a descriptor the caller opened and keeps.
 enum class Kind {
 	pipe,
@@ -67,6 +68,7 @@ enum class Kind {
 	closed,
 	broken_pipe,
 	terminal,
+	terminal_controller,
 	given,
 };
 
@@ -102,6 +104,10 @@ inline constexpr int low_water_mark = 100;
 
 // The receive low-water mark of the socket fd, as the system reports it.
 int low_water_mark_of(int fd);
+
+// Sets the receive low-water mark of the socket fd, as its owner may while
+// the program waits on it.
+void set_low_water_mark(int fd, int mark);
 
 // One of the child's standard streams: a kind, and the path of a file or
 // the descriptor given.
@@ -149,6 +155,11 @@ struct Child {
 	std::string out;
 	std::string err;
 	std::optional<int> status; // exit status, or 128 + signal
+	// From its start to its end, and the processor time that it and the
+	// processes it waited for took, once it has ended.
+	std::chrono::steady_clock::time_point started{};
+	std::chrono::microseconds run_time{0};
+	std::chrono::microseconds processor_time{0};
 
 	Child() = default;
 	Child(const Child &) = delete;
@@ -263,6 +274,10 @@ std::string make_packet_pipe(Ends &ends);
 // Then it stops the process and lets it go on, so that a wait it was
 // already in starts again under the new limit.
 std::string forbid_descriptors(pid_t pid);
+
+// Sets a peek offset of 0 on the socket fd, from which each look then
+// starts, as its owner may; returns why it cannot, or nothing.
+std::string set_peek_offset(int fd);
 
 // Opens the file at path for reading past the system's cache, into
 // fd; returns why it cannot, or nothing.

@@ -101,6 +101,44 @@ std::time_t precise_second()
 	       << "not the page of any second from " << first << " to " << last << ": " << text;
 }
 
+::testing::AssertionResult waited_without_spinning(const Child &child)
+{
+	// A run's start, which the sanitizers or an emulator make long, is
+	// allowed for.
+	constexpr std::chrono::milliseconds starting{100};
+	if (child.processor_time * 2 < child.run_time + starting)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure()
+	       << "it spun: " << child.processor_time.count() << " us of processor time in "
+	       << child.run_time.count() << " us";
+}
+
+std::string why_no_namespace(const std::string &kind)
+{
+	if (std::string_view(in_namespace_path).empty())
+		return "only Linux has the namespaces that this test makes";
+	Child child;
+	const std::vector<std::string> arguments =
+	    kind == "pid" ? std::vector<std::string>{"pid", shell, "-c", ":"}
+			  : std::vector<std::string>{"null", "/dev/null", shell, "-c", ":"};
+	run(child, in_namespace_path, {.arguments = arguments});
+	if (child.status == 0)
+		return {};
+	return "cannot make a namespace here, as a container may forbid: " +
+	       child.err.substr(0, child.err.find('\n'));
+}
+
+void start_in_namespace(Child &child, std::vector<std::string> arguments, const Launch &launch)
+{
+	Launch in_namespace = launch;
+	in_namespace.arguments = std::move(arguments);
+	in_namespace.arguments.insert(in_namespace.arguments.end(), program_command.begin(),
+				      program_command.end());
+	in_namespace.arguments.insert(in_namespace.arguments.end(), launch.arguments.begin(),
+				      launch.arguments.end());
+	start(child, in_namespace_path, in_namespace);
+}
+
 std::string why_tracing_cannot_run()
 {
 	if (strace.empty())

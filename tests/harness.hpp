@@ -130,6 +130,19 @@ std::time_t precise_second();
 ::testing::AssertionResult is_page_of_a_second(std::string_view text, std::time_t first,
 					       std::time_t last);
 
+// Whether the child, once ended, waited without spinning: its processor
+// time, and that of what it waited for, stayed under half its run time,
+// give or take its start.
+::testing::AssertionResult waited_without_spinning(const Child &child);
+
+// Why a namespace of kind, "pid" or "null" (see in_namespace.cpp), cannot
+// be made here; empty where it can.
+std::string why_no_namespace(const std::string &kind);
+
+// Starts the program in a namespace of its own, as in_namespace's
+// arguments before the program's command say, over launch's streams.
+void start_in_namespace(Child &child, std::vector<std::string> arguments, const Launch &launch);
+
 // Why strace cannot trace a child here, where it is not installed or a
 // container forbids tracing; empty where it can.
 std::string why_tracing_cannot_run();

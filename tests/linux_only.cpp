@@ -1,5 +1,5 @@
 // What the harness needs that only Linux has: pipes in packet mode, another
-// process's descriptor limit and direct access to files.
+// process's descriptor limit, peek offsets and direct access to files.
 // glibc declares them only for _GNU_SOURCE, which a build on POSIX alone
 // takes away; every other file of the harness keeps to POSIX.
 #if defined(__linux__) && !defined(_GNU_SOURCE)
@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,20 @@ std::string forbid_descriptors(pid_t pid)
 #else
 	static_cast<void>(pid);
 	return "setting another process's descriptor limit needs prlimit, which only Linux has";
+#endif
+}
+
+std::string set_peek_offset(int fd)
+{
+#ifdef SO_PEEK_OFF
+	const int offset = 0;
+	if (setsockopt(fd, SOL_SOCKET, SO_PEEK_OFF, &offset, sizeof offset) == -1)
+		return std::string("this system sets no peek offset on this socket: ") +
+		       std::strerror(errno);
+	return {};
+#else
+	static_cast<void>(fd);
+	return "this system has no peek offsets (SO_PEEK_OFF)";
 #endif
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -144,6 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
 	     .chunks = {{" \t"}, {"\n"}, {" "}, {"  kr"}, {"next"}, {"last"}},
 	     .rest = "nextlast",
 	     .written_first = true},
+	// The controlling side of a pseudo-terminal answers for its other
+	// side's canonical mode, but is a stream of what that side writes.
+	Feed{.name = "TerminalController",
+	     .input = Kind::terminal_controller,
+	     .chunks = {{"  k rest\nnext\n"}},
+	     .rest = " rest\r\nnext\r\n",
+	     .written_first = true},
 	// Where the program can open no pipe to copy the bytes into, it reads
 	// them one at a time.
 	Feed{.name = "PipeWhereTheProgramCanOpenNothing",
@@ -198,6 +208,8 @@ struct LowWaterFeed {
 	Kind input;
 	std::vector<Chunk> chunks;
 	bool written_first;
+	// The mark that the socket's owner sets once the program waits, or 0.
+	int mark_during_the_wait = 0;
 };
 
 class LowWaterSocket : public ::testing::TestWithParam<LowWaterFeed>
@@ -207,8 +219,9 @@ class LowWaterSocket : public ::testing::TestWithParam<LowWaterFeed>
 // A stream socket that wakes no reader until a hundred bytes are there,
 // and a blocking look or read waits for them: the wait takes what is there
 // and no more, whether it was there from the start or comes during the
-// wait, so that the key ends it with fewer bytes; the socket's mark is left
-// as it was.
+// wait, so that the key ends it with fewer bytes, and whether the owner
+// raises or lowers the mark while it waits; the socket's mark is left as
+// its owner set it.
 TEST_P(LowWaterSocket, EndsAtTheKeyWithFewerBytesThanTheMark)
 {
 	const LowWaterFeed &input = GetParam();
@@ -218,6 +231,10 @@ TEST_P(LowWaterSocket, EndsAtTheKeyWithFewerBytesThanTheMark)
 	Child child;
 	start_program(child, {.input = given(ends.reader.get())});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+	if (input.mark_during_the_wait != 0) {
+		EXPECT_TRUE(still_running_after(child, settle));
+		set_low_water_mark(ends.reader.get(), input.mark_during_the_wait);
+	}
 	std::thread writer([&] {
 		if (!input.written_first)
 			fed = feed(ends.writer.get(), input.chunks);
@@ -228,7 +245,9 @@ TEST_P(LowWaterSocket, EndsAtTheKeyWithFewerBytesThanTheMark)
 	ASSERT_TRUE(ended) << "still waiting with fewer bytes than the low-water mark";
 	EXPECT_EQ(child.status, 0) << child.err;
 	EXPECT_EQ(what_is_left(ends.reader.get()), " rest");
-	EXPECT_EQ(low_water_mark_of(ends.reader.get()), low_water_mark);
+	EXPECT_EQ(low_water_mark_of(ends.reader.get()),
+		  input.mark_during_the_wait != 0 ? input.mark_during_the_wait : low_water_mark);
+	EXPECT_TRUE(waited_without_spinning(child));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +262,17 @@ INSTANTIATE_TEST_SUITE_P(
 	LowWaterFeed{"UnixStreamDuringTheWait",
 		     Kind::low_water_stream_socket,
 		     {{" \t", 100ms}, {" k rest"}},
-		     false}),
+		     false},
+	LowWaterFeed{"TcpMarkRaisedDuringTheWait",
+		     Kind::tcp_socket,
+		     {{" \t", 100ms}, {" k rest"}},
+		     false,
+		     low_water_mark},
+	LowWaterFeed{"TcpMarkLoweredDuringTheWait",
+		     Kind::low_water_tcp_socket,
+		     {{" \t", 100ms}, {" k rest"}},
+		     false,
+		     1}),
     by_name);
 
 struct Refusal {
@@ -253,6 +282,10 @@ struct Refusal {
 	// calls where not all.
 	const char *call;
 	const char *error;
+	// What the input holds before the program starts.
+	std::string first = std::string(1000, ' ') + "\n\t";
+	// Where given, the refusal is only of calls on the file at this path.
+	const char *path = nullptr;
 };
 
 class RefusedLookAhead : public NativeOnly<::testing::TestWithParam<Refusal>>
@@ -262,7 +295,8 @@ class RefusedLookAhead : public NativeOnly<::testing::TestWithParam<Refusal>>
 // A look at the input that the system refuses, for whatever reason but an
 // interruption, sends the wait to reading one byte at a time, and a refused
 // take of the white space seen, to reading it: the key still ends the wait
-// and the rest stays.  The tracer makes such calls fail.
+// and the rest stays; nor does the wait spin meanwhile.  The tracer makes
+// such calls fail, as a sandbox's rule does.
 TEST_P(RefusedLookAhead, FallsBackAndLeavesTheRest)
 {
 	if (const std::string why = why_tracing_cannot_run(); !why.empty())
@@ -270,13 +304,15 @@ TEST_P(RefusedLookAhead, FallsBackAndLeavesTheRest)
 	const Refusal &refusal = GetParam();
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(refusal.input, directory.path);
-	ASSERT_TRUE(feed(ends.writer.get(), {{std::string(1000, ' ') + "\n\t"}}));
+	ASSERT_TRUE(feed(ends.writer.get(), {{refusal.first}}));
 	const std::string log = directory.path + "/strace.log";
 	const std::string call = refusal.call;
+	std::vector<std::string> options{"-e", "trace=" + call, "-e",
+					 "inject=" + call + ":error=" + refusal.error};
+	if (refusal.path != nullptr)
+		options.insert(options.end(), {"-P", refusal.path});
 	Child child;
-	start_traced(child, log,
-		     {"-e", "trace=" + call, "-e", "inject=" + call + ":error=" + refusal.error},
-		     {.input = given(ends.reader.get())});
+	start_traced(child, log, options, {.input = given(ends.reader.get())});
 	// The key comes once the program has looked at the white space alone,
 	// and taken it.
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
@@ -287,6 +323,7 @@ TEST_P(RefusedLookAhead, FallsBackAndLeavesTheRest)
 	EXPECT_EQ(what_is_left(ends.reader.get()), "rest");
 	EXPECT_NE(read_file(log).find("(INJECTED)"), std::string::npos)
 	    << "the program made no " << call << " call to refuse";
+	EXPECT_TRUE(waited_without_spinning(child));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,7 +343,23 @@ INSTANTIATE_TEST_SUITE_P(
 	Refusal{"PipeTakeInvalid", Kind::pipe, "splice", "EINVAL"},
 	Refusal{"FifoTakeNotImplemented", Kind::fifo, "splice", "ENOSYS"},
 	Refusal{"SocketTakeNotPermitted", Kind::stream_socket, "recvfrom", "EPERM:when=2"},
-	Refusal{"TcpTakeNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"}),
+	Refusal{"TcpTakeNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"},
+	// Where a sandbox will not say how much a low-water socket holds, the
+	// wait looks instead, before it reads; nothing is there at first.
+	Refusal{"LowWaterSocketCountNotPermitted", Kind::low_water_tcp_socket, "ioctl", "EPERM",
+		""},
+	Refusal{"LowWaterSocketCountNotImplemented", Kind::low_water_tcp_socket, "ioctl", "ENOSYS",
+		""},
+	Refusal{"LowWaterSocketCountAndLookNotPermitted", Kind::low_water_stream_socket,
+		"ioctl,recvfrom", "EPERM", ""},
+	Refusal{"SocketWatchNotImplemented", Kind::stream_socket, "select,pselect6", "ENOSYS", ""},
+	Refusal{"SocketKindNotPermitted", Kind::stream_socket, "getsockopt", "EPERM"},
+	Refusal{"LowWaterSocketKindNotPermitted", Kind::low_water_tcp_socket, "getsockopt", "EPERM",
+		""},
+	Refusal{"NullDeviceOutOfDescriptors", Kind::pipe, "open,openat", "EMFILE",
+		std::string(1000, ' ') + "\n\t", "/dev/null"},
+	Refusal{"NullDeviceCheckNotPermitted", Kind::pipe, "fstat,newfstatat,statx", "EPERM",
+		std::string(1000, ' ') + "\n\t", "/dev/null"}),
     by_name);
 
 struct SeenTake {
@@ -356,6 +409,123 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WhiteSpaceSeen,
 					   SeenTake{"Fifo", Kind::fifo, "splice", "splice(0,"},
 					   SeenTake{"TcpSocket", Kind::tcp_socket, "recvfrom",
 						    "MSG_TRUNC"}),
+			 by_name);
+
+struct UnseenBytes {
+	const char *name;
+	Kind input;
+	// What the input holds before the first run, and what is sent during
+	// the last.
+	std::string first;
+	std::string later;
+	// An out-of-band byte follows what it holds first.
+	bool out_of_band;
+	// The socket's owner sets a peek offset, from which a look starts.
+	bool peek_offset;
+	int runs;
+	std::string rest;
+};
+
+class BytesThatALookCannotSee : public ::testing::TestWithParam<UnseenBytes>
+{
+};
+
+// select reports bytes that a look does not show, an out-of-band byte or
+// the bytes before a peek offset that the socket's owner set: the wait
+// neither spins on them nor takes another's key, but ends at its own key
+// and leaves the rest, run after run.
+TEST_P(BytesThatALookCannotSee, NeitherMakeTheWaitSpinNorHideItsKey)
+{
+	const UnseenBytes &input = GetParam();
+	const TemporaryDirectory directory;
+	const Ends ends = make_ends(input.input, directory.path);
+	if (input.peek_offset) {
+		if (const std::string why = set_peek_offset(ends.reader.get()); !why.empty())
+			GTEST_SKIP() << "skipped: " << why;
+	}
+	ASSERT_TRUE(write_whole(ends.writer.get(), input.first)) << std::strerror(errno);
+	if (input.out_of_band) {
+		ASSERT_EQ(send(ends.writer.get(), "!", 1, MSG_OOB), 1) << std::strerror(errno);
+	}
+	for (int round = 1; round <= input.runs; ++round) {
+		Child child;
+		start_program(child, {.input = given(ends.reader.get())});
+		ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
+		if (round == input.runs && !input.later.empty()) {
+			EXPECT_TRUE(still_running_after(child, settle))
+			    << "the wait ended without its key";
+			ASSERT_TRUE(write_whole(ends.writer.get(), input.later));
+		}
+		ASSERT_TRUE(wait_for_exit(child)) << "run " << round << " still waiting";
+		EXPECT_EQ(child.status, 0) << child.err;
+		EXPECT_TRUE(waited_without_spinning(child)) << "run " << round;
+	}
+	EXPECT_EQ(what_is_left(ends.reader.get()), input.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BytesThatALookCannotSee,
+    ::testing::Values(UnseenBytes{"UnixStreamWithAnOutOfBandByte", Kind::stream_socket, "  ",
+				  "krest", true, false, 1, "rest"},
+		      UnseenBytes{"TcpWithAnUrgentByte", Kind::tcp_socket, "  ", "krest", true,
+				  false, 1, "rest"},
+		      UnseenBytes{"UnixStreamWithAPeekOffset", Kind::stream_socket, "  k  k rest",
+				  "", false, true, 2, " rest"},
+		      UnseenBytes{"TcpWithAPeekOffset", Kind::tcp_socket, "  k  k rest", "", false,
+				  true, 2, " rest"}),
+    by_name);
+
+struct NullDevice {
+	const char *name;
+	// What is at /dev/null in the program's mount namespace: a FIFO that
+	// no one reads, a regular file, or nothing.
+	const char *in_its_place;
+};
+
+class NullDeviceReplaced : public NativeOnly<::testing::TestWithParam<NullDevice>>
+{
+};
+
+// The white space seen is moved into the null device only when that is the
+// system's null device, checked on what opens at its name: whatever else is
+// there, or nothing, the wait reads the white space instead, neither
+// hanging on a FIFO nor writing into a file.
+TEST_P(NullDeviceReplaced, IsNotUsedAndTheWaitStillTakesItsKey)
+{
+	const std::string_view replacement = GetParam().in_its_place;
+	if (const std::string why = why_no_namespace("null"); !why.empty())
+		SKIP_FOR(why);
+	const TemporaryDirectory directory;
+	const std::string path = directory.path + "/null";
+	std::vector<std::string> arguments{"no-null"};
+	if (replacement == "fifo") {
+		ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+		arguments = {"null", path};
+	} else if (replacement == "file") {
+		write_file(path, "");
+		arguments = {"null", path};
+	}
+	// White space alone is seen first, which is what goes to the null
+	// device; the key comes later.
+	const Ends ends = make_ends(Kind::pipe, directory.path);
+	ASSERT_TRUE(write_whole(ends.writer.get(), std::string(1000, ' ') + "\n\t"));
+	Child child;
+	start_in_namespace(child, arguments, {.input = given(ends.reader.get())});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out << child.err;
+	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended without its key";
+	ASSERT_TRUE(write_whole(ends.writer.get(), "krest"));
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
+	EXPECT_EQ(child.status, 0) << child.err;
+	EXPECT_EQ(what_is_left(ends.reader.get()), "rest");
+	if (replacement == "file") {
+		EXPECT_EQ(read_file(path), "") << "white space went into the file at /dev/null";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, NullDeviceReplaced,
+			 ::testing::Values(NullDevice{"FifoThatNoOneReads", "fifo"},
+					   NullDevice{"RegularFile", "file"},
+					   NullDevice{"Missing", "nothing"}),
 			 by_name);
 
 // Two programs waiting on one pipe at once share its bytes as the system

@@ -1,11 +1,12 @@
-// Tests of the program on a terminal: in canonical mode, out of it, and on
-// one that hangs up.
+// Tests of the program on a terminal: in canonical mode, out of it, under
+// job control, and on one that hangs up.
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
 
 #include <termios.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,42 @@ const std::vector<TerminalMode> terminal_modes{
 
 INSTANTIATE_TEST_SUITE_P(Modes, NonCanonicalTerminal, ::testing::ValuesIn(terminal_modes), by_name);
 
+class KeyTypedAlone : public OnTerminal<::testing::TestWithParam<TerminalMode>>
+{
+};
+
+// Out of canonical mode, a key typed alone after a blank ends the wait
+// whatever MIN and TIME are, though the terminal reports itself ready to
+// select only once MIN bytes are there; while nothing is typed the wait
+// does not spin.
+TEST_P(KeyTypedAlone, EndsTheWaitWithNoSpinBefore)
+{
+	Launch launch = with_script(R"(stty $1 || exit; shift; printf '<ready>'; "$@" >/dev/null)",
+				    {GetParam().settings});
+	launch.input = Kind::terminal;
+	launch.output = Kind::terminal;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(read_until(child, [](const Child &c) {
+		return c.out.find("<ready>") != std::string::npos;
+	})) << child.out;
+	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended with no key";
+	ASSERT_TRUE(send(child, " k"));
+	ASSERT_TRUE(wait_for_exit(child)) << "the key typed alone did not end the wait";
+	EXPECT_EQ(child.status, 0);
+	EXPECT_TRUE(waited_without_spinning(child));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeyTypedAlone, ::testing::ValuesIn(terminal_modes), by_name);
+INSTANTIATE_TEST_SUITE_P(
+    Minimums, KeyTypedAlone,
+    ::testing::Values(
+	TerminalMode{"MinimumTwo", "-icanon -echo -icrnl -opost min 2 time 0"},
+	TerminalMode{"MinimumOfMost", "-icanon -echo -icrnl -opost min 255 time 0"},
+	TerminalMode{"MinimumFourWithTime", "-icanon -echo -icrnl -opost min 4 time 5"},
+	TerminalMode{"NoMinimumWithTime", "-icanon -echo -icrnl -opost min 0 time 5"}),
+    by_name);
+
 struct ModeSwitch {
 	const char *name;
 	// Typed once the terminal is back in canonical mode, or, if null,
@@ -149,6 +186,53 @@ INSTANTIATE_TEST_SUITE_P(Switches, ModeSwitchedDuringTheWait,
 class Terminal : public OnTerminal<>
 {
 };
+
+// A background job of the terminal's session is stopped by SIGTTIN at the
+// wait's first read, as the shell's wait reports, and once brought to the
+// foreground takes its key.
+TEST_F(Terminal, BackgroundJobIsStoppedAtItsFirstReadAndTakesItsKeyInTheForeground)
+{
+	Launch launch = with_script(R"(set -m; "$@" >/dev/null & wait $!
+printf '<stopped %s>' "$?"; fg >/dev/null; printf '<status %s>' "$?")");
+	launch.input = Kind::terminal;
+	launch.output = Kind::terminal;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(read_until(
+	    child, [](const Child &c) { return c.out.find("<stopped") != std::string::npos; }))
+	    << "the background job was not stopped: " << child.out;
+	// Built a piece at a time: GCC 12 warns of an overlap, wrongly, in
+	// the concatenation of the three.
+	std::string stopped = "<stopped ";
+	stopped += std::to_string(128 + SIGTTIN);
+	stopped += '>';
+	EXPECT_NE(child.out.find(stopped), std::string::npos) << child.out;
+	ASSERT_TRUE(send(child, "k\r"));
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting in the foreground: " << child.out;
+	EXPECT_TRUE(child.out.ends_with("<status 0>")) << child.out;
+}
+
+// In an orphaned process group, which job control no longer stops, a read of
+// the terminal fails with EIO, and that ends the wait.  The program's group
+// is a job's that started it in the background and ended: the program
+// starts once that job's shell is gone, so that no stop comes first, and
+// its own shell, left in the group, records its status.
+TEST_F(Terminal, InAnOrphanedProcessGroupEndsTheWait)
+{
+	const TemporaryDirectory directory;
+	Launch launch = with_script(R"script(status_file=$1; shift; set -m; exec 3<&0
+sh -c 'status_file=$1; shift; job=$$
+{ while kill -0 "$job" 2>/dev/null; do sleep 0.01; done
+"$@" 0<&3 >/dev/null; echo "$?" >"$status_file"; } &' sh "$status_file" "$@" & wait $!
+until [ -s "$status_file" ]; do sleep 0.01; done; printf '<status %s>' "$(cat "$status_file")")script",
+				    {directory.path + "/status"});
+	launch.input = Kind::terminal;
+	launch.output = Kind::terminal;
+	Child child;
+	start(child, shell, launch);
+	ASSERT_TRUE(wait_for_exit(child)) << "still waiting in an orphaned group: " << child.out;
+	EXPECT_TRUE(child.out.ends_with("<status 0>")) << child.out;
+}
 
 // A terminal out of canonical mode that hangs up ends the wait: reading
 // nothing from it for ever would spin.  The shell and the program ignore

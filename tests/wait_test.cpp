@@ -238,6 +238,49 @@ TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
 	EXPECT_EQ(offset, 4) << "the key was not taken, or the rest not given back";
 }
 
+struct Ending {
+	const char *name;
+	int signal;
+	// Whether the program is the first process of a PID namespace, which
+	// the system spares every signal left to its default action.
+	bool first_of_its_namespace;
+};
+
+class SignalDuringTheWait : public NativeOnly<::testing::TestWithParam<Ending>>
+{
+};
+
+// A hang-up, an interrupt or a termination ends the wait at once, with the
+// status that a shell reports for a program that the signal ended, 128 and
+// its number: where the program is the first process of a PID namespace,
+// as in a container, as well as elsewhere.
+TEST_P(SignalDuringTheWait, EndsTheProgramWithTheStatusAShellReports)
+{
+	const Ending &ending = GetParam();
+	if (ending.first_of_its_namespace) {
+		if (const std::string why = why_no_namespace("pid"); !why.empty())
+			SKIP_FOR(why);
+	}
+	Child child;
+	if (ending.first_of_its_namespace)
+		start_in_namespace(child, {"pid"}, {});
+	else
+		start_program(child, {});
+	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out << child.err;
+	ASSERT_EQ(kill(-child.pid, ending.signal), 0) << std::strerror(errno);
+	ASSERT_TRUE(wait_for_exit(child, at_once)) << "the signal did not end the wait";
+	EXPECT_EQ(child.status, 128 + ending.signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringTheWait,
+			 ::testing::Values(Ending{"HangUp", SIGHUP, false},
+					   Ending{"Interrupt", SIGINT, false},
+					   Ending{"Termination", SIGTERM, false},
+					   Ending{"HangUpOfTheFirstProcess", SIGHUP, true},
+					   Ending{"InterruptOfTheFirstProcess", SIGINT, true},
+					   Ending{"TerminationOfTheFirstProcess", SIGTERM, true}),
+			 by_name);
+
 // White space, the key, and a record or the rest after it.  Built here
 // rather than in a conditional expression of two initialiser lists, on
 // which GCC 16 warns of a dangling temporary.
