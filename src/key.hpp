@@ -13,44 +13,53 @@ constexpr bool is_white_space(char byte)
 	return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
-// 32 bytes as four words, in the compiler's portable vector type, which
-// it keeps in vector registers where the machine has them and in words
-// where it has not: the same code on every target.
-using FourWords = std::uint64_t __attribute__((vector_size(32)));
+// 16 bytes in the compiler's portable vector type, which it keeps in a
+// vector register where the machine has one of that width and in words
+// where it has not: the same code on every target.  Wider vectors are left
+// to the compiler to split, which GCC does for a compare by comparing byte
+// by byte where the machine's vectors are narrower.
+using Bytes = unsigned char __attribute__((vector_size(16)));
 
-// How many bytes the scan for blanks compares in one step.
-inline constexpr std::size_t blank_block = 8 * sizeof(FourWords);
+// How many bytes the scan for white space classifies in one step.
+inline constexpr std::size_t white_space_block = 16 * sizeof(Bytes);
 
-// Whether the blank_block bytes from begin are all blanks: their
-// differences from blanks are gathered in one vector, and only it is
+// Whether the white_space_block bytes from begin are all white space.  A
+// byte's difference from the tab, in unsigned bytes, is below five from tab
+// to carriage return and 23 at the blank, so one subtraction serves both
+// compares; the bytes that pass are gathered in one vector, and only it is
 // looked at, once.
-inline bool all_blanks(const char *begin)
+inline bool all_white_space(const char *begin)
 {
-	constexpr std::uint64_t eight_blanks = 0x2020'2020'2020'2020U;
-	FourWords differs{};
-	for (std::size_t at = 0; at < blank_block; at += sizeof(FourWords)) {
-		FourWords words{};
-		std::memcpy(&words, begin + at, sizeof words);
-		differs |= words ^ eight_blanks;
+	constexpr unsigned char tab = '\t';
+	constexpr unsigned char tab_to_carriage_return = '\r' - '\t' + 1;
+	constexpr unsigned char tab_to_blank = ' ' - '\t';
+	Bytes white = ~Bytes{};
+	for (std::size_t at = 0; at < white_space_block; at += sizeof(Bytes)) {
+		Bytes bytes{};
+		std::memcpy(&bytes, begin + at, sizeof bytes);
+		const Bytes from_tab = bytes - tab;
+		white &= reinterpret_cast<Bytes>((from_tab < tab_to_carriage_return) |
+						 (from_tab == tab_to_blank));
 	}
-	return (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
+	std::uint64_t words[sizeof(Bytes) / sizeof(std::uint64_t)];
+	std::memcpy(words, &white, sizeof words);
+	std::uint64_t all = ~std::uint64_t{0};
+	for (const std::uint64_t word : words)
+		all &= word;
+	return all == ~std::uint64_t{0};
 }
 
-// The first byte from begin to end that is not white space, or end.  Blanks,
-// by far the commonest padding, are passed over a block at a time, so that
-// a long run of them costs little more than its read; a block with other
-// white space, and the bytes after the last whole block, are looked at
-// byte by byte.
+// The first byte from begin to end that is not white space, or end.  White
+// space is passed over a block at a time, so that a long run of it, of any
+// of the six bytes in any order, costs little more than its read; the
+// block that holds the key, and the bytes after the last whole block, are
+// looked at byte by byte.
 inline const char *find_key(const char *begin, const char *end)
 {
-	while (static_cast<std::size_t>(end - begin) >= blank_block) {
-		if (!all_blanks(begin)) {
-			const char *const key =
-			    std::find_if_not(begin, begin + blank_block, is_white_space);
-			if (key != begin + blank_block)
-				return key;
-		}
-		begin += blank_block;
+	while (static_cast<std::size_t>(end - begin) >= white_space_block) {
+		if (!all_white_space(begin))
+			return std::find_if_not(begin, begin + white_space_block, is_white_space);
+		begin += white_space_block;
 	}
 	return std::find_if_not(begin, end, is_white_space);
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -102,6 +104,71 @@ INSTANTIATE_TEST_SUITE_P(
 	     std::string(100, ' ') + "\t" + std::string(499, ' ') + "k" + std::string(500, ' '),
 	     600},
 	Text{"OnlyBlanksOverBlocks", std::string(1000, ' '), 1000}),
+    by_name);
+
+// One byte, white space or not, set among white space at every position of
+// a run of whole and partial blocks.
+struct Placed {
+	const char *name;
+	char byte;
+};
+
+class FindKeyAmongWhiteSpace : public ::testing::TestWithParam<Placed>
+{
+};
+
+// Where a byte that is not white space lies, by a look at each byte in turn
+// against the six listed here, not by the scan's own test.
+std::size_t key_byte_by_byte(std::string_view text)
+{
+	const std::size_t key = text.find_first_not_of(" \t\n\v\f\r");
+	return key == std::string_view::npos ? text.size() : key;
+}
+
+// The six white space bytes in turn, and in a random order drawn from a
+// fixed seed, around the byte, so that it meets each of them in each of a
+// vector's lanes; the runs end inside a block, at its edge and past it,
+// and begin at an edge of the buffer's words and off it.
+TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
+{
+	const char byte = GetParam().byte;
+	constexpr std::string_view six = " \t\n\v\f\r";
+	std::string in_turn;
+	std::string random;
+	std::minstd_rand draws(34);
+	for (std::size_t at = 0; at < 4 * white_space_block; ++at) {
+		in_turn += six[at % six.size()];
+		random += six[draws() % six.size()];
+	}
+	constexpr std::size_t block = white_space_block;
+	for (const std::string &white : {in_turn, random})
+		for (const std::size_t length :
+		     {block - 1, block, block + 1, 2 * block, 3 * block + 7})
+			for (const std::size_t offset : {std::size_t{0}, std::size_t{3}})
+				for (std::size_t at = 0; at < length; ++at) {
+					std::string text = white.substr(0, offset + length);
+					text[offset + at] = byte;
+					const std::string_view run =
+					    std::string_view(text).substr(offset);
+					const std::size_t found = static_cast<std::size_t>(
+					    find_key(run.data(), run.data() + run.size()) -
+					    run.data());
+					ASSERT_EQ(found, key_byte_by_byte(run))
+					    << "the byte at " << at << " of " << length
+					    << " bytes from offset " << offset;
+				}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, FindKeyAmongWhiteSpace,
+    ::testing::Values(Placed{"Blank", ' '}, Placed{"Tab", '\t'}, Placed{"LineFeed", '\n'},
+		      Placed{"VerticalTab", '\v'}, Placed{"FormFeed", '\f'},
+		      Placed{"CarriageReturn", '\r'}, Placed{"Nul", '\0'},
+		      Placed{"Backspace", '\x08'}, Placed{"ShiftOut", '\x0e'},
+		      Placed{"UnitSeparator", '\x1f'}, Placed{"ExclamationMark", '!'},
+		      Placed{"Delete", '\x7f'}, Placed{"TabWithItsHighBitSet", '\x89'},
+		      Placed{"CarriageReturnWithItsHighBitSet", '\x8d'}, Placed{"NextLine", '\x85'},
+		      Placed{"NoBreakSpace", '\xa0'}, Placed{"ByteFF", '\xff'}),
     by_name);
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)
