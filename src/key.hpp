@@ -15,31 +15,32 @@ constexpr bool is_white_space(char byte)
 
 // 16 bytes in the compiler's portable vector type, which it keeps in a
 // vector register where the machine has one of that width and in words
-// where it has not: the same code on every target.  Wider vectors are left
-// to the compiler to split, which GCC does for a compare by comparing byte
-// by byte where the machine's vectors are narrower.
+// where it has not: the same code on every target.  Not wider: in vectors
+// of 32 bytes, GCC compares byte by byte on a machine whose vectors hold 16.
 using Bytes = unsigned char __attribute__((vector_size(16)));
+using SignedBytes = signed char __attribute__((vector_size(16)));
 
 // How many bytes the scan for white space classifies in one step.
 inline constexpr std::size_t white_space_block = 16 * sizeof(Bytes);
 
-// Whether the white_space_block bytes from begin are all white space.  A
-// byte's difference from the tab, in unsigned bytes, is below five from tab
-// to carriage return and 23 at the blank, so one subtraction serves both
-// compares; the bytes that pass are gathered in one vector, and only it is
-// looked at, once.
+// Whether the white_space_block bytes from begin are all white space.  One
+// addition moves tab to carriage return to the five lowest signed bytes,
+// where one signed compare finds them, as every machine's vectors can,
+// and the blank to a byte that one equality finds; the bytes that pass are
+// gathered in one vector, and only it is looked at, once.  This takes
+// fewer steps than the unsigned difference from the tab, below five, which
+// most vectors can only compare in two.
 inline bool all_white_space(const char *begin)
 {
-	constexpr unsigned char tab = '\t';
-	constexpr unsigned char tab_to_carriage_return = '\r' - '\t' + 1;
-	constexpr unsigned char tab_to_blank = ' ' - '\t';
-	Bytes white = ~Bytes{};
+	constexpr unsigned char shift = 0x80 - '\t';
+	constexpr signed char past_carriage_return = -128 + ('\r' - '\t' + 1);
+	constexpr signed char blank = ' ' - '\t' - 128;
+	SignedBytes white = ~SignedBytes{};
 	for (std::size_t at = 0; at < white_space_block; at += sizeof(Bytes)) {
 		Bytes bytes{};
 		std::memcpy(&bytes, begin + at, sizeof bytes);
-		const Bytes from_tab = bytes - tab;
-		white &= reinterpret_cast<Bytes>((from_tab < tab_to_carriage_return) |
-						 (from_tab == tab_to_blank));
+		const auto shifted = reinterpret_cast<SignedBytes>(bytes + shift);
+		white &= (shifted < past_carriage_return) | (shifted == blank);
 	}
 	std::uint64_t words[sizeof(Bytes) / sizeof(std::uint64_t)];
 	std::memcpy(words, &white, sizeof words);
