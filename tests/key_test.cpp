@@ -1,11 +1,11 @@
 // Tests of finding the key in what the wait reads, with scripted reads.
 #include "key.hpp"
 #include "named_cases.hpp"
+#include "white_space_runs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,21 +125,14 @@ std::size_t key_byte_by_byte(std::string_view text)
 	return key == std::string_view::npos ? text.size() : key;
 }
 
-// The six white space bytes in turn, and in a random order drawn from a
-// fixed seed, around the byte, so that it meets each of them in each of a
-// vector's lanes; the runs end inside a block, at its edge and past it,
-// and begin at an edge of the buffer's words and off it.
+// The six white space bytes in turn, and in a random order, around the byte, so that it meets each
+// of them in each of a vector's lanes; the runs end inside a block, at its edge and past it, and
+// begin at an edge of the buffer's words and off it.
 TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
 {
 	const char byte = GetParam().byte;
-	constexpr std::string_view six = " \t\n\v\f\r";
-	std::string in_turn;
-	std::string random;
-	std::minstd_rand draws(34);
-	for (std::size_t at = 0; at < 4 * white_space_block; ++at) {
-		in_turn += six[at % six.size()];
-		random += six[draws() % six.size()];
-	}
+	const std::string in_turn = white_space(WhiteSpace::six_in_turn, 4 * white_space_block);
+	const std::string random = white_space(WhiteSpace::random_six, 4 * white_space_block);
 	constexpr std::size_t block = white_space_block;
 	for (const std::string &white : {in_turn, random})
 		for (const std::size_t length :

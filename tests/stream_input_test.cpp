@@ -2,6 +2,7 @@
 // whose white space it looks at before it takes it: through real pipes and
 // sockets.
 #include "harness.hpp"
+#include "white_space_runs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
 	     .rest = "rest",
 	     .descriptors = Descriptors::none}),
     by_name);
+
+// Each run of white space that users send, over a few blocks of what the
+// wait passes at a time and into the last, partial one, through a kind of
+// input of its own.
+std::vector<Feed> white_space_feeds()
+{
+	struct Way {
+		WhiteSpace run;
+		const char *name;
+		Kind input;
+	};
+	constexpr std::array<Way, white_space_runs.size()> ways{{
+	    {WhiteSpace::blanks, "BlanksThroughATcpSocket", Kind::tcp_socket},
+	    {WhiteSpace::line_feeds, "LineFeedsThroughAPipe", Kind::pipe},
+	    {WhiteSpace::crlf_pairs, "CrlfPairsThroughAStreamSocket", Kind::stream_socket},
+	    {WhiteSpace::tabs, "TabsThroughAFifo", Kind::fifo},
+	    {WhiteSpace::six_in_turn, "SixInTurnThroughAPipe", Kind::pipe},
+	    {WhiteSpace::random_six, "RandomSixThroughAStreamSocket", Kind::stream_socket},
+	}};
+	std::vector<Feed> feeds;
+	for (const Way &way : ways)
+		feeds.push_back({.name = way.name,
+				 .input = way.input,
+				 .chunks = {{white_space(way.run, 1000) + "k rest of line\n"}},
+				 .rest = " rest of line\n"});
+	return feeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(WhiteSpaceRuns, StreamWait, ::testing::ValuesIn(white_space_feeds()),
+			 by_name);
 
 class FirstByte : public NativeOnly<::testing::TestWithParam<Feed>>
 {
