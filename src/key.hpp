@@ -14,40 +14,39 @@ constexpr bool is_white_space(char byte)
 }
 
 // 16 bytes in the compiler's portable vector type, which it keeps in a
-// vector register where the machine has one of that width and in words
-// where it has not: the same code on every target.  Not wider: in vectors
-// of 32 bytes, GCC compares byte by byte on a machine whose vectors hold 16.
+// vector register where the machine has one of that width; where it has
+// not, it takes the same steps on narrower pieces, down to single bytes
+// for a compare: the same code on every target.  Not wider: in vectors of
+// 32 bytes, GCC compares byte by byte on a machine whose vectors hold 16.
 using Bytes = unsigned char __attribute__((vector_size(16)));
-using SignedBytes = signed char __attribute__((vector_size(16)));
 
 // How many bytes the scan for white space classifies in one step.
 inline constexpr std::size_t white_space_block = 16 * sizeof(Bytes);
 
-// Whether the white_space_block bytes from begin are all white space.  One
-// addition moves tab to carriage return to the five lowest signed bytes,
-// where one signed compare finds them, as every machine's vectors can,
-// and the blank to a byte that one equality finds; the bytes that pass are
-// gathered in one vector, and only it is looked at, once.  This takes
-// fewer steps than the unsigned difference from the tab, below five, which
-// most vectors can only compare in two.
+// Whether the white_space_block bytes from begin are all white space.  A
+// byte's unsigned difference from the tab is at most four from tab to
+// carriage return; the blank's is cleared by its equality with the blank,
+// so that the largest difference of the block, gathered in one vector and
+// looked at once, tells whether all are white space.  Each vector of bytes
+// takes four steps: one compare fewer than testing each byte for both.
 inline bool all_white_space(const char *begin)
 {
-	constexpr unsigned char shift = 0x80 - '\t';
-	constexpr signed char past_carriage_return = -128 + ('\r' - '\t' + 1);
-	constexpr signed char blank = ' ' - '\t' - 128;
-	SignedBytes white = ~SignedBytes{};
+	constexpr unsigned char tab = '\t';
+	constexpr unsigned char tab_to_carriage_return = '\r' - '\t';
+	Bytes largest{};
 	for (std::size_t at = 0; at < white_space_block; at += sizeof(Bytes)) {
 		Bytes bytes{};
 		std::memcpy(&bytes, begin + at, sizeof bytes);
-		const auto shifted = reinterpret_cast<SignedBytes>(bytes + shift);
-		white &= (shifted < past_carriage_return) | (shifted == blank);
+		const Bytes from_tab = (bytes - tab) & ~reinterpret_cast<Bytes>(bytes == ' ');
+		largest = largest > from_tab ? largest : from_tab;
 	}
+	const auto past = reinterpret_cast<Bytes>(largest > tab_to_carriage_return);
 	std::uint64_t words[sizeof(Bytes) / sizeof(std::uint64_t)];
-	std::memcpy(words, &white, sizeof words);
-	std::uint64_t all = ~std::uint64_t{0};
+	std::memcpy(words, &past, sizeof words);
+	std::uint64_t any = 0;
 	for (const std::uint64_t word : words)
-		all &= word;
-	return all == ~std::uint64_t{0};
+		any |= word;
+	return any == 0;
 }
 
 // The first byte from begin to end that is not white space, or end.  White
