@@ -23,6 +23,17 @@ using Bytes = unsigned char __attribute__((vector_size(16)));
 // How many bytes the scan for white space classifies in one step.
 inline constexpr std::size_t white_space_block = 16 * sizeof(Bytes);
 
+// Whether no byte of bytes is set.
+inline bool none_set(Bytes bytes)
+{
+	std::uint64_t words[sizeof(Bytes) / sizeof(std::uint64_t)];
+	std::memcpy(words, &bytes, sizeof words);
+	std::uint64_t any = 0;
+	for (const std::uint64_t word : words)
+		any |= word;
+	return any == 0;
+}
+
 // Whether the white_space_block bytes from begin are all white space.  A
 // byte's unsigned difference from the tab is at most four from tab to
 // carriage return; the blank's is cleared by its equality with the blank,
@@ -40,26 +51,53 @@ inline bool all_white_space(const char *begin)
 		const Bytes from_tab = (bytes - tab) & ~reinterpret_cast<Bytes>(bytes == ' ');
 		largest = largest > from_tab ? largest : from_tab;
 	}
-	const auto past = reinterpret_cast<Bytes>(largest > tab_to_carriage_return);
-	std::uint64_t words[sizeof(Bytes) / sizeof(std::uint64_t)];
-	std::memcpy(words, &past, sizeof words);
-	std::uint64_t any = 0;
-	for (const std::uint64_t word : words)
-		any |= word;
-	return any == 0;
+	return none_set(reinterpret_cast<Bytes>(largest > tab_to_carriage_return));
 }
+
+// Whether the white_space_block bytes from begin repeat run, 16 bytes of
+// white space, throughout.  A run of one byte, blanks or line feeds, or of
+// pairs, carriage return and line feed, repeats its first 16 bytes through
+// every block, and an equality takes half the steps of the test of each
+// byte.
+inline bool repeats(const char *begin, Bytes run)
+{
+	Bytes differs{};
+	for (std::size_t at = 0; at < white_space_block; at += sizeof(Bytes)) {
+		Bytes bytes{};
+		std::memcpy(&bytes, begin + at, sizeof bytes);
+		differs |= bytes ^ run;
+	}
+	return none_set(differs);
+}
+
+// How many blocks are tested byte by byte before the blocks after them may
+// repeat the last one's first 16 bytes: white space that does not repeat so
+// pays for one test of a repeat in this many blocks and one.
+inline constexpr int blocks_before_a_repeat = 8;
 
 // The first byte from begin to end that is not white space, or end.  White
 // space is passed over a block at a time, so that a long run of it, of any
-// of the six bytes in any order, costs little more than its read; the
-// block that holds the key, and the bytes after the last whole block, are
-// looked at byte by byte.
+// of the six bytes in any order, costs little more than its read: a few
+// blocks are tested byte by byte, in vectors, then as many as repeat the
+// first 16 bytes of the last of them are passed by that alone, and so on.
+// The block that holds the key, and the bytes after the last whole block,
+// are looked at byte by byte.
 inline const char *find_key(const char *begin, const char *end)
 {
-	while (static_cast<std::size_t>(end - begin) >= white_space_block) {
-		if (!all_white_space(begin))
-			return std::find_if_not(begin, begin + white_space_block, is_white_space);
-		begin += white_space_block;
+	const auto block_left = [&begin, end] {
+		return static_cast<std::size_t>(end - begin) >= white_space_block;
+	};
+	while (block_left()) {
+		for (int tested = 0; tested < blocks_before_a_repeat && block_left(); ++tested) {
+			if (!all_white_space(begin))
+				return std::find_if_not(begin, begin + white_space_block,
+							is_white_space);
+			begin += white_space_block;
+		}
+		Bytes run{};
+		std::memcpy(&run, begin - white_space_block, sizeof run);
+		while (block_left() && repeats(begin, run))
+			begin += white_space_block;
 	}
 	return std::find_if_not(begin, end, is_white_space);
 }

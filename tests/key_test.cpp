@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,21 +126,36 @@ std::size_t key_byte_by_byte(std::string_view text)
 	return key == std::string_view::npos ? text.size() : key;
 }
 
-// The six white space bytes in turn, and in a random order, around the byte, so that it meets each
-// of them in each of a vector's lanes; the runs end inside a block, at its edge and past it, and
-// begin at an edge of the buffer's words and off it.
+// Each run of white space that users send around the byte: runs of one
+// byte or of pairs, which repeat from block to block, the six in turn, so
+// that the byte meets each of them in each of a vector's lanes, and the six
+// at random.  The runs end inside a block, at its edge and past it, and
+// begin at an edge of the buffer's words and off it; the longest reaches
+// past the blocks tested byte by byte into the first that may pass as a
+// repeat, and the byte is set at each position of the last tested, of that
+// one and of the partial block after it.
 TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
 {
 	const char byte = GetParam().byte;
-	const std::string in_turn = white_space(WhiteSpace::six_in_turn, 4 * white_space_block);
-	const std::string random = white_space(WhiteSpace::random_six, 4 * white_space_block);
 	constexpr std::size_t block = white_space_block;
-	for (const std::string &white : {in_turn, random})
-		for (const std::size_t length :
-		     {block - 1, block, block + 1, 2 * block, 3 * block + 7})
+	struct Span {
+		std::size_t length;
+		// The first position of the byte.
+		std::size_t from;
+	};
+	constexpr std::size_t tested = blocks_before_a_repeat;
+	constexpr std::array<Span, 6> spans{{{block - 1, 0},
+					     {block, 0},
+					     {block + 1, 0},
+					     {2 * block, 0},
+					     {3 * block + 7, 0},
+					     {(tested + 1) * block + 7, (tested - 1) * block}}};
+	for (const NamedWhiteSpace &each : white_space_runs) {
+		const std::string white = white_space(each.run, spans.back().length + 3);
+		for (const Span span : spans)
 			for (const std::size_t offset : {std::size_t{0}, std::size_t{3}})
-				for (std::size_t at = 0; at < length; ++at) {
-					std::string text = white.substr(0, offset + length);
+				for (std::size_t at = span.from; at < span.length; ++at) {
+					std::string text = white.substr(0, offset + span.length);
 					text[offset + at] = byte;
 					const std::string_view run =
 					    std::string_view(text).substr(offset);
@@ -147,9 +163,11 @@ TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
 					    find_key(run.data(), run.data() + run.size()) -
 					    run.data());
 					ASSERT_EQ(found, key_byte_by_byte(run))
-					    << "the byte at " << at << " of " << length
-					    << " bytes from offset " << offset;
+					    << "the byte at " << at << " of " << span.length
+					    << " bytes from offset " << offset << " among "
+					    << each.name;
 				}
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(

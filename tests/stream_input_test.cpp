@@ -155,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     by_name);
 
 // Each run of white space that users send, over a few blocks of what the
-// wait passes at a time and into the last, partial one, through a kind of
-// input of its own.
+// wait passes at a time, through a kind of input of its own.
 std::vector<Feed> white_space_feeds()
 {
 	struct Way {
@@ -172,12 +171,14 @@ std::vector<Feed> white_space_feeds()
 	    {WhiteSpace::six_in_turn, "SixInTurnThroughAPipe", Kind::pipe},
 	    {WhiteSpace::random_six, "RandomSixThroughAStreamSocket", Kind::stream_socket},
 	}};
+	// Long enough that the key lies inside the fourth whole block.
+	const std::string rest = " rest of line\nand the line after it\n";
 	std::vector<Feed> feeds;
 	for (const Way &way : ways)
 		feeds.push_back({.name = way.name,
 				 .input = way.input,
-				 .chunks = {{white_space(way.run, 1000) + "k rest of line\n"}},
-				 .rest = " rest of line\n"});
+				 .chunks = {{white_space(way.run, 1000) + "k" + rest}},
+				 .rest = rest});
 	return feeds;
 }
 
