@@ -26,12 +26,10 @@ inline constexpr std::size_t white_space_block = 16 * sizeof(Bytes);
 // Whether no byte of bytes is set.
 inline bool none_set(Bytes bytes)
 {
-	std::uint64_t words[sizeof(Bytes) / sizeof(std::uint64_t)];
+	std::uint64_t words[2];
+	static_assert(sizeof words == sizeof bytes);
 	std::memcpy(words, &bytes, sizeof words);
-	std::uint64_t any = 0;
-	for (const std::uint64_t word : words)
-		any |= word;
-	return any == 0;
+	return (words[0] | words[1]) == 0;
 }
 
 // Whether the white_space_block bytes from begin are all white space.  A

@@ -159,7 +159,7 @@ TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
 					text[offset + at] = byte;
 					const std::string_view run =
 					    std::string_view(text).substr(offset);
-					const std::size_t found = static_cast<std::size_t>(
+					const auto found = static_cast<std::size_t>(
 					    find_key(run.data(), run.data() + run.size()) -
 					    run.data());
 					ASSERT_EQ(found, key_byte_by_byte(run))

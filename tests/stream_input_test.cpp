@@ -173,12 +173,13 @@ std::vector<Feed> white_space_feeds()
 	}};
 	// Long enough that the key lies inside the fourth whole block.
 	const std::string rest = " rest of line\nand the line after it\n";
-	std::vector<Feed> feeds;
-	for (const Way &way : ways)
-		feeds.push_back({.name = way.name,
-				 .input = way.input,
-				 .chunks = {{white_space(way.run, 1000) + "k" + rest}},
-				 .rest = rest});
+	std::vector<Feed> feeds(ways.size());
+	std::transform(ways.begin(), ways.end(), feeds.begin(), [&rest](const Way &way) {
+		return Feed{.name = way.name,
+			    .input = way.input,
+			    .chunks = {{white_space(way.run, 1000) + "k" + rest}},
+			    .rest = rest};
+	});
 	return feeds;
 }
 

@@ -54,8 +54,8 @@ inline std::string white_space(WhiteSpace run, std::size_t size)
 		// minstd_rand's draws are fixed by the standard, as a
 		// distribution's are not.
 		std::minstd_rand draws(34);
-		for (char &byte : bytes)
-			byte = six[draws() % six.size()];
+		std::generate(bytes.begin(), bytes.end(),
+			      [&draws, six] { return six[draws() % six.size()]; });
 		break;
 	}
 	}
