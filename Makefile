@@ -89,7 +89,7 @@ musl:
 # The static release build, the dynamic package build and, where musl is
 # installed, the static musl build, each beside a minimal program built and
 # linked the same way, and all beside a program with no C library.
-## bench: measures the programs, and fails where the page misses its gate
+## bench: measures the programs, and fails where the page misses its gate (slow, some 5 minutes)
 bench: release
 	$(BUILD) package
 	cmake --build build/release --parallel --target bench_programs

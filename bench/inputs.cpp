@@ -24,14 +24,16 @@ constexpr char key = 'x';
 // The status of a feeder that could not run on its processor.
 constexpr int not_pinned = 3;
 
-// The whole input: the blanks, a mebibyte a write, the key and the rest.
-bool write_input(int fd, std::uint64_t blanks)
+// The whole input: the white space, a mebibyte a write, the key and the
+// rest.  Each mebibyte of a random run is the same, which no branch
+// predictor learns.
+bool write_input(int fd, const InputPlan &plan)
 {
 	constexpr std::size_t piece = std::size_t{1} << 20;
-	const std::string spaces(piece, ' ');
-	for (std::uint64_t left = blanks; left > 0;) {
+	const std::string white = white_space(plan.white_space, piece);
+	for (std::uint64_t left = plan.white_bytes; left > 0;) {
 		const std::size_t count = left < piece ? static_cast<std::size_t>(left) : piece;
-		if (!write_whole(fd, std::string_view(spaces).substr(0, count)))
+		if (!write_whole(fd, std::string_view(white).substr(0, count)))
 			return false;
 		left -= count;
 	}
@@ -67,7 +69,7 @@ OpenInput start_feeder(const InputPlan &plan, Ends ends)
 		ends.reader.reset();
 		if (!pin(plan.feeder_cpu))
 			_exit(not_pinned);
-		_exit(write_input(ends.writer.get(), plan.blanks) ? 0 : 1);
+		_exit(write_input(ends.writer.get(), plan) ? 0 : 1);
 	}
 	input.run = std::move(ends.reader);
 	return input;
@@ -122,7 +124,18 @@ bool input_kind(std::string_view name, InputPlan &plan)
 	return true;
 }
 
-// It begins with blanks and runs past any one read that a wait might make
+bool white_space_run(std::string_view name, InputPlan &plan)
+{
+	const auto *const found =
+	    std::find_if(white_space_runs.begin(), white_space_runs.end(),
+			 [name](const NamedWhiteSpace &each) { return each.name == name; });
+	if (found == white_space_runs.end())
+		return false;
+	plan.white_space = found->run;
+	return true;
+}
+
+// It begins with white space and runs past any one read that a wait might make
 // at the key, so that a wait that takes a blank after the key, or reads
 // ahead and keeps what it read, is caught.
 std::string_view rest_after_key()
@@ -157,7 +170,7 @@ bool prepare_input(InputPlan &plan, std::string &why_not)
 	// The whole input is on its file system before the runs, so that no
 	// writing back of it goes on during them.
 	const Ends ends = make_ends(Kind::file, plan.folder->path);
-	if (!write_input(ends.writer.get(), plan.blanks) || fsync(ends.writer.get()) == -1)
+	if (!write_input(ends.writer.get(), plan) || fsync(ends.writer.get()) == -1)
 		fail("write " + ends.path);
 	plan.path = ends.path;
 	return true;

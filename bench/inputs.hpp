@@ -1,9 +1,10 @@
-// The inputs that the benchmarks' runs read: blanks, then the key, then a
-// rest that a run must leave to the next reader, each kind made by the
+// The inputs that the benchmarks' runs read: white space, then the key, then
+// a rest that a run must leave to the next reader, each kind made by the
 // harness's one function for it (child_process.hpp).
 #pragma once
 
 #include "child_process.hpp"
+#include "white_space_runs.hpp"
 
 #include <sys/types.h>
 
@@ -13,14 +14,16 @@
 #include <string_view>
 
 // What every run of a benchmark reads, and where it is made: nothing
-// (Kind::null), or the blanks, the key and the rest through a pipe, a FIFO,
+// (Kind::null), or the white space, the key and the rest through a pipe, a FIFO,
 // a UNIX stream socket or a loopback TCP socket that a process of the
 // harness's own fills as the run reads, or from a file on disk or on tmpfs.
 struct InputPlan {
 	Kind kind = Kind::null;
 	// A file's folder is on tmpfs (/dev/shm), else on a disk.
 	bool on_tmpfs = false;
-	std::uint64_t blanks = 0;
+	// How many bytes of white space come before the key, and which.
+	std::uint64_t white_bytes = 0;
+	WhiteSpace white_space = WhiteSpace::blanks;
 	// The processor that the feeder runs on, or -1 for any.
 	int feeder_cpu = -1;
 	// The folder that the folder of the FIFO or of a file is made in.
@@ -41,6 +44,10 @@ struct OpenInput {
 // Sets the plan's kind to that of its name, as the options spell it; false
 // for none.
 bool input_kind(std::string_view name, InputPlan &plan);
+
+// Sets the plan's white space to the run of its name (white_space_runs.hpp);
+// false for none.
+bool white_space_run(std::string_view name, InputPlan &plan);
 
 // The bytes after the key, which the next reader must find whole.
 std::string_view rest_after_key();

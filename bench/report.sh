@@ -5,7 +5,8 @@
 # same way, beside a program with no C library at all and beside what a
 # user might run instead, by instructions, wall time with fork and exec and
 # with posix_spawn, minor page faults and each program's own peak memory;
-# the wait over long inputs through a pipe, a FIFO, a UNIX stream socket, a
+# the wait over long runs of blanks, of line feeds and of the six white
+# space bytes at random, through a pipe, a FIFO, a UNIX stream socket, a
 # TCP socket and from a file on disk and on tmpfs, beside cat; the stack
 # each program touches; and one page by its instructions and mispredicted
 # branches, which gate it, and by its time beside only drawing its values.
@@ -49,6 +50,10 @@ echo "machine: $(uname -m), $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | 
 echo "load at the start: $(uptime | sed 's/.*load average: //'); timed runs ${pinned:-not pinned}; \
 the wait's feeder ${feeder:+on processor }${feeder:-not pinned}"
 
+# Each stage says on the standard error what it measures before it starts,
+# as some take minutes, and the table on the standard output stays whole.
+stage() { echo "bench: $*" >&2; }
+
 row() { printf '%-34s %12s %12s %12s %8s\n' "$@"; }
 difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.0f", a - b }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -70,6 +75,7 @@ measured_row() {
 	row "$2, $3" "$ours" "$theirs" "$(difference "$ours" "$theirs")" "$(ratio "$ours" "$theirs")"
 }
 if command -v valgrind >/dev/null 2>&1; then
+	stage "the instructions of a whole run of each program, by callgrind"
 	instructions() {
 		valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" </dev/null 2>&1 >/dev/null |
 			awk '/Collected/ { print $NF }'
@@ -147,6 +153,8 @@ if command -v tr >/dev/null 2>&1 && command -v head >/dev/null 2>&1 && [ -r /dev
 else
 	missing="$missing tr/head"
 fi
+stage "whole runs of $(printf '%s' "$names" | wc -l | tr -d ' ') programs, 2000 rounds, each" \
+	"program started with fork and exec and with posix_spawn (some 100 s)"
 $pinned "$static/bench/whole_run" --spawn 2000 "$@" >"$scratch/runs.txt"
 
 # Each row's ratio to the minimal program of its build, and to the floor,
@@ -198,54 +206,65 @@ printf '%s' "$names" | paste -d '\t' - "$scratch/runs.txt" | awk -F '\t' -v ship
 	}'
 [ -z "$missing" ] || echo "not installed, so not timed:$missing"
 
-# The wait over long inputs: blanks, the key and a rest after it, through a
-# pipe, a FIFO, a UNIX stream socket and a TCP socket over the loopback, each
-# filled by a process of the harness's own as the program reads, and from a
-# file on disk, in the build tree, and on tmpfs, each in the page cache;
-# beside cat reading the same to its end, in interleaved rounds.  The ratio
-# is the median of the rounds' ratios, with the largest; after every run of
-# the program, the harness reads what it left and checks that it is the
-# rest after the key, whole.  Through a socket, a reader that looks at its
-# bytes before it takes them, and does nothing else, runs beside them: its
-# ratio to cat is the least that any such reader can have there.
+# The wait over long inputs: white space, the key and a rest after it,
+# through a pipe, a FIFO, a UNIX stream socket and a TCP socket over the
+# loopback, each filled by a process of the harness's own as the program
+# reads, and from a file on disk, in the build tree, and on tmpfs, each in
+# the page cache; beside cat reading the same to its end, in interleaved
+# rounds.  The white space is blanks, line feeds, the commonest before a key,
+# or the six bytes of white space at random, which no branch predictor
+# learns; the tests send every other run too.  The ratio is the median of
+# the rounds' ratios, with the largest; after every run of the program, the
+# harness reads what it left and checks that it is the rest after the key,
+# whole.  Through a socket, a reader that looks at its bytes before it
+# takes them, and does nothing else, runs beside them: its ratio to cat is
+# the least that any such reader can have there.
 if [ -n "$musl" ]; then waiting=$musl/wordpage; else waiting=$static/wordpage; fi
+kinds="pipe fifo stream_socket tcp_socket file tmpfs_file"
+runs="blanks line_feeds random_six"
 echo
-printf '%-32s %11s %9s %6s %6s %8s %9s %10s   (%s)\n' "the wait, then the key" "wordpage ms" "cat ms" \
+printf '%-40s %11s %9s %6s %6s %8s %9s %10s   (%s)\n' "the wait, then the key" "wordpage ms" "cat ms" \
 	"ratio" "worst" "peak KiB" "rest left" "look, take" "$waiting"
 rest_lost=""
 for size in 16 256 1024; do
-	# Fewer rounds of the longer inputs keep all of these rows to some two
+	# Fewer rounds of the longer inputs keep all of these rows to some four
 	# minutes.
 	case $size in
-	16) label="16 MiB" rounds=21 ;;
-	256) label="256 MiB" rounds=11 ;;
-	*) label="1 GiB" rounds=7 ;;
+	16) label="16 MiB" rounds=15 ;;
+	256) label="256 MiB" rounds=7 ;;
+	*) label="1 GiB" rounds=5 ;;
 	esac
-	for kind in pipe fifo stream_socket tcp_socket file tmpfs_file; do
-		looker=""
-		case $kind in
-		*socket) [ ! -x "$static/bench/look_then_take" ] || looker=$static/bench/look_then_take ;;
-		esac
-		if ! $pinned "$static/bench/whole_run" --once --input="$kind" --blanks=$((size * 1048576)) \
-			--folder="$static/bench" ${feeder:+--feeder-cpu="$feeder"} "$rounds" -- cat \
-			${looker:+-- "$looker"} -- "$waiting" >"$scratch/wait.txt"; then
-			printf '%-32s not measured, as whole_run says above\n' "$label, $kind"
-			rest_lost=yes
-			continue
-		fi
-		awk -v label="$label, $kind" -v rounds="$rounds" -v looks="${looker:+yes}" '
-			NR == 1 { cat = $1; floor = "-" }
-			NR == 2 && looks { floor = sprintf("%.2f", $11) }
-			NR == (looks ? 3 : 2) { ours = $1; peak = $4; whole = $9; runs = $10; ratio = $11; worst = $12 }
-			END { printf "%-32s %11.2f %9.2f %6.2f %6.2f %8s %9s %10s\n", label " x" rounds, ours / 1000,
-				cat / 1000, ratio, worst, peak, whole "/" runs, floor
-				exit whole != runs }' "$scratch/wait.txt" || rest_lost=yes
+	stage "the wait after $label of each of $runs, $rounds rounds through each of $kinds"
+	for run in $runs; do
+		for kind in $kinds; do
+			looker=""
+			case $kind in
+			*socket) [ ! -x "$static/bench/look_then_take" ] || looker=$static/bench/look_then_take ;;
+			esac
+			name="$label of $run, $kind"
+			if ! $pinned "$static/bench/whole_run" --once --input="$kind" --white-space="$run" \
+				--white-bytes=$((size * 1048576)) --folder="$static/bench" \
+				${feeder:+--feeder-cpu="$feeder"} "$rounds" -- cat ${looker:+-- "$looker"} \
+				-- "$waiting" >"$scratch/wait.txt"; then
+				printf '%-40s not measured, as whole_run says above\n' "$name"
+				rest_lost=yes
+				continue
+			fi
+			awk -v label="$name" -v rounds="$rounds" -v looks="${looker:+yes}" '
+				NR == 1 { cat = $1; floor = "-" }
+				NR == 2 && looks { floor = sprintf("%.2f", $11) }
+				NR == (looks ? 3 : 2) { ours = $1; peak = $4; whole = $9; runs = $10; ratio = $11; worst = $12 }
+				END { printf "%-40s %11.2f %9.2f %6.2f %6.2f %8s %9s %10s\n", label " x" rounds,
+					ours / 1000, cat / 1000, ratio, worst, peak, whole "/" runs, floor
+					exit whole != runs }' "$scratch/wait.txt" || rest_lost=yes
+		done
 	done
 done
 [ -z "$rest_lost" ] || echo "A WAIT DID NOT LEAVE THE REST AFTER ITS KEY WHOLE, or could not be measured"
 
 # The stack that each program has touched by its wait, with no environment.
 if [ -x "$static/bench/stack_use" ]; then
+	stage "the stack that each program touches by its wait, 21 runs each"
 	echo
 	printf '%-34s %12s %12s %12s\n' "stack touched by the wait, 21 runs" "median KiB" "most KiB" \
 		"mapped KiB"
@@ -286,6 +305,7 @@ if command -v valgrind >/dev/null 2>&1; then
 		awk -v few="$("$1" "$pages")" -v more="$("$1" $((2 * pages)))" -v n="$pages" \
 			'BEGIN { printf "%.0f", (more - few) / n }'
 	}
+	stage "the page's gate: the instructions and mispredicted branches of $pages pages more, by valgrind"
 	page_instructions=$(per_page instructions_of)
 	mispredictions=$(per_page mispredictions_of)
 	gate() {
@@ -298,6 +318,7 @@ if command -v valgrind >/dev/null 2>&1; then
 fi
 
 if [ -x "$static/bench/page_bench" ]; then
+	stage "the time of a page beside only drawing its values, 15 turns of Google Benchmark"
 	$pinned "$static/bench/page_bench" --benchmark_format=console 2>/dev/null |
 		sed -n '/^page time/,$p' || true
 fi

@@ -257,11 +257,15 @@ void read_afresh(const char *path)
 
 int print_usage()
 {
-	std::fputs("usage: whole_run [--spawn] [--once] [--input=KIND [--blanks=BYTES]"
-		   " [--folder=PATH] [--feeder-cpu=N]] runs -- command [argument...]"
-		   " [-- command...]\n"
-		   "KIND is pipe, fifo, stream_socket, tcp_socket, file or tmpfs_file\n",
+	std::fputs("usage: whole_run [--spawn] [--once] [--input=KIND [--white-bytes=BYTES]"
+		   " [--white-space=RUN] [--folder=PATH] [--feeder-cpu=N]] runs -- command"
+		   " [argument...] [-- command...]\n"
+		   "KIND is pipe, fifo, stream_socket, tcp_socket, file or tmpfs_file\n"
+		   "RUN is one of",
 		   stderr);
+	for (const NamedWhiteSpace &run : white_space_runs)
+		std::fprintf(stderr, " %.*s", static_cast<int>(run.name.size()), run.name.data());
+	std::fputs(", the first by default\n", stderr);
 	return 2;
 }
 
@@ -304,8 +308,12 @@ int measure(int argc, char *argv[])
 		} else if (option.starts_with("--input=")) {
 			if (!input_kind(option.substr(8), plan))
 				return print_usage();
-		} else if (option.starts_with("--blanks=") && number(option.substr(9), 0, value)) {
-			plan.blanks = static_cast<std::uint64_t>(value);
+		} else if (option.starts_with("--white-bytes=") &&
+			   number(option.substr(14), 0, value)) {
+			plan.white_bytes = static_cast<std::uint64_t>(value);
+		} else if (option.starts_with("--white-space=")) {
+			if (!white_space_run(option.substr(14), plan))
+				return print_usage();
 		} else if (option.starts_with("--folder=")) {
 			plan.parent = option.substr(9);
 		} else if (option.starts_with("--feeder-cpu=") &&

@@ -13,44 +13,89 @@ constexpr bool is_white_space(char byte)
 	return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
-// 32 bytes as four words, in the compiler's portable vector type, which
-// it keeps in vector registers where the machine has them and in words
-// where it has not: the same code on every target.
-using FourWords = std::uint64_t __attribute__((vector_size(32)));
+// 16 bytes in the compiler's portable vector type, which it keeps in a
+// vector register where the machine has one of that width; where it has
+// not, it takes the same steps on narrower pieces, down to single bytes
+// for a compare: the same code on every target.  Not wider: in vectors of
+// 32 bytes, GCC compares byte by byte on a machine whose vectors hold 16.
+using Bytes = unsigned char __attribute__((vector_size(16)));
 
-// How many bytes the scan for blanks compares in one step.
-inline constexpr std::size_t blank_block = 8 * sizeof(FourWords);
+// How many bytes the scan for white space classifies in one step.
+inline constexpr std::size_t white_space_block = 16 * sizeof(Bytes);
 
-// Whether the blank_block bytes from begin are all blanks: their
-// differences from blanks are gathered in one vector, and only it is
-// looked at, once.
-inline bool all_blanks(const char *begin)
+// Whether no byte of bytes is set.
+inline bool none_set(Bytes bytes)
 {
-	constexpr std::uint64_t eight_blanks = 0x2020'2020'2020'2020U;
-	FourWords differs{};
-	for (std::size_t at = 0; at < blank_block; at += sizeof(FourWords)) {
-		FourWords words{};
-		std::memcpy(&words, begin + at, sizeof words);
-		differs |= words ^ eight_blanks;
-	}
-	return (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
+	std::uint64_t words[2];
+	static_assert(sizeof words == sizeof bytes);
+	std::memcpy(words, &bytes, sizeof words);
+	return (words[0] | words[1]) == 0;
 }
 
-// The first byte from begin to end that is not white space, or end.  Blanks,
-// by far the commonest padding, are passed over a block at a time, so that
-// a long run of them costs little more than its read; a block with other
-// white space, and the bytes after the last whole block, are looked at
-// byte by byte.
+// Whether the white_space_block bytes from begin are all white space.  A
+// byte's unsigned difference from the tab is at most four from tab to
+// carriage return; the blank's is cleared by its equality with the blank,
+// so that the largest difference of the block, gathered in one vector and
+// looked at once, tells whether all are white space.  Each vector of bytes
+// takes four steps: one compare fewer than testing each byte for both.
+inline bool all_white_space(const char *begin)
+{
+	constexpr unsigned char tab = '\t';
+	constexpr unsigned char tab_to_carriage_return = '\r' - '\t';
+	Bytes largest{};
+	for (std::size_t at = 0; at < white_space_block; at += sizeof(Bytes)) {
+		Bytes bytes{};
+		std::memcpy(&bytes, begin + at, sizeof bytes);
+		const Bytes from_tab = (bytes - tab) & ~reinterpret_cast<Bytes>(bytes == ' ');
+		largest = largest > from_tab ? largest : from_tab;
+	}
+	return none_set(reinterpret_cast<Bytes>(largest > tab_to_carriage_return));
+}
+
+// Whether the white_space_block bytes from begin repeat run, 16 bytes of
+// white space, throughout.  A run of one byte, blanks or line feeds, or of
+// pairs, carriage return and line feed, repeats its first 16 bytes through
+// every block, and an equality takes half the steps of the test of each
+// byte.
+inline bool repeats(const char *begin, Bytes run)
+{
+	Bytes differs{};
+	for (std::size_t at = 0; at < white_space_block; at += sizeof(Bytes)) {
+		Bytes bytes{};
+		std::memcpy(&bytes, begin + at, sizeof bytes);
+		differs |= bytes ^ run;
+	}
+	return none_set(differs);
+}
+
+// How many blocks are tested byte by byte before the blocks after them may
+// repeat the last one's first 16 bytes: white space that does not repeat so
+// pays for one test of a repeat in this many blocks and one.
+inline constexpr int blocks_before_a_repeat = 8;
+
+// The first byte from begin to end that is not white space, or end.  White
+// space is passed over a block at a time, so that a long run of it, of any
+// of the six bytes in any order, costs little more than its read: a few
+// blocks are tested byte by byte, in vectors, then as many as repeat the
+// first 16 bytes of the last of them are passed by that alone, and so on.
+// The block that holds the key, and the bytes after the last whole block,
+// are looked at byte by byte.
 inline const char *find_key(const char *begin, const char *end)
 {
-	while (static_cast<std::size_t>(end - begin) >= blank_block) {
-		if (!all_blanks(begin)) {
-			const char *const key =
-			    std::find_if_not(begin, begin + blank_block, is_white_space);
-			if (key != begin + blank_block)
-				return key;
+	const auto block_left = [&begin, end] {
+		return static_cast<std::size_t>(end - begin) >= white_space_block;
+	};
+	while (block_left()) {
+		for (int tested = 0; tested < blocks_before_a_repeat && block_left(); ++tested) {
+			if (!all_white_space(begin))
+				return std::find_if_not(begin, begin + white_space_block,
+							is_white_space);
+			begin += white_space_block;
 		}
-		begin += blank_block;
+		Bytes run{};
+		std::memcpy(&run, begin - white_space_block, sizeof run);
+		while (block_left() && repeats(begin, run))
+			begin += white_space_block;
 	}
 	return std::find_if_not(begin, end, is_white_space);
 }

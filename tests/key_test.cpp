@@ -1,11 +1,14 @@
 // Tests of finding the key in what the wait reads, with scripted reads.
 #include "key.hpp"
 #include "named_cases.hpp"
+#include "white_space_runs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -102,6 +105,81 @@ INSTANTIATE_TEST_SUITE_P(
 	     std::string(100, ' ') + "\t" + std::string(499, ' ') + "k" + std::string(500, ' '),
 	     600},
 	Text{"OnlyBlanksOverBlocks", std::string(1000, ' '), 1000}),
+    by_name);
+
+// One byte, white space or not, set among white space at every position of
+// a run of whole and partial blocks.
+struct Placed {
+	const char *name;
+	char byte;
+};
+
+class FindKeyAmongWhiteSpace : public ::testing::TestWithParam<Placed>
+{
+};
+
+// Where a byte that is not white space lies, by a look at each byte in turn
+// against the six listed here, not by the scan's own test.
+std::size_t key_byte_by_byte(std::string_view text)
+{
+	const std::size_t key = text.find_first_not_of(" \t\n\v\f\r");
+	return key == std::string_view::npos ? text.size() : key;
+}
+
+// Each run of white space that users send around the byte: runs of one
+// byte or of pairs, which repeat from block to block, the six in turn, so
+// that the byte meets each of them in each of a vector's lanes, and the six
+// at random.  The runs end inside a block, at its edge and past it, and
+// begin at an edge of the buffer's words and off it; the longest reaches
+// past the blocks tested byte by byte into the first that may pass as a
+// repeat, and the byte is set at each position of the last tested, of that
+// one and of the partial block after it.
+TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
+{
+	const char byte = GetParam().byte;
+	constexpr std::size_t block = white_space_block;
+	struct Span {
+		std::size_t length;
+		// The first position of the byte.
+		std::size_t from;
+	};
+	constexpr std::size_t tested = blocks_before_a_repeat;
+	constexpr std::array<Span, 6> spans{{{block - 1, 0},
+					     {block, 0},
+					     {block + 1, 0},
+					     {2 * block, 0},
+					     {3 * block + 7, 0},
+					     {(tested + 1) * block + 7, (tested - 1) * block}}};
+	for (const NamedWhiteSpace &each : white_space_runs) {
+		const std::string white = white_space(each.run, spans.back().length + 3);
+		for (const Span span : spans)
+			for (const std::size_t offset : {std::size_t{0}, std::size_t{3}})
+				for (std::size_t at = span.from; at < span.length; ++at) {
+					std::string text = white.substr(0, offset + span.length);
+					text[offset + at] = byte;
+					const std::string_view run =
+					    std::string_view(text).substr(offset);
+					const auto found = static_cast<std::size_t>(
+					    find_key(run.data(), run.data() + run.size()) -
+					    run.data());
+					ASSERT_EQ(found, key_byte_by_byte(run))
+					    << "the byte at " << at << " of " << span.length
+					    << " bytes from offset " << offset << " among "
+					    << each.name;
+				}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, FindKeyAmongWhiteSpace,
+    ::testing::Values(Placed{"Blank", ' '}, Placed{"Tab", '\t'}, Placed{"LineFeed", '\n'},
+		      Placed{"VerticalTab", '\v'}, Placed{"FormFeed", '\f'},
+		      Placed{"CarriageReturn", '\r'}, Placed{"Nul", '\0'},
+		      Placed{"Backspace", '\x08'}, Placed{"ShiftOut", '\x0e'},
+		      Placed{"UnitSeparator", '\x1f'}, Placed{"ExclamationMark", '!'},
+		      Placed{"Delete", '\x7f'}, Placed{"TabWithItsHighBitSet", '\x89'},
+		      Placed{"CarriageReturnWithItsHighBitSet", '\x8d'}, Placed{"NextLine", '\x85'},
+		      Placed{"NoBreakSpace", '\xa0'}, Placed{"ByteFF", '\xff'}),
     by_name);
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)

@@ -2,6 +2,7 @@
 // whose white space it looks at before it takes it: through real pipes and
 // sockets.
 #include "harness.hpp"
+#include "white_space_runs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,38 @@ INSTANTIATE_TEST_SUITE_P(
 	     .rest = "rest",
 	     .descriptors = Descriptors::none}),
     by_name);
+
+// Each run of white space that users send, over a few blocks of what the
+// wait passes at a time, through a kind of input of its own.
+std::vector<Feed> white_space_feeds()
+{
+	struct Way {
+		WhiteSpace run;
+		const char *name;
+		Kind input;
+	};
+	constexpr std::array<Way, white_space_runs.size()> ways{{
+	    {WhiteSpace::blanks, "BlanksThroughATcpSocket", Kind::tcp_socket},
+	    {WhiteSpace::line_feeds, "LineFeedsThroughAPipe", Kind::pipe},
+	    {WhiteSpace::crlf_pairs, "CrlfPairsThroughAStreamSocket", Kind::stream_socket},
+	    {WhiteSpace::tabs, "TabsThroughAFifo", Kind::fifo},
+	    {WhiteSpace::six_in_turn, "SixInTurnThroughAPipe", Kind::pipe},
+	    {WhiteSpace::random_six, "RandomSixThroughAStreamSocket", Kind::stream_socket},
+	}};
+	// Long enough that the key lies inside the fourth whole block.
+	const std::string rest = " rest of line\nand the line after it\n";
+	std::vector<Feed> feeds(ways.size());
+	std::transform(ways.begin(), ways.end(), feeds.begin(), [&rest](const Way &way) {
+		return Feed{.name = way.name,
+			    .input = way.input,
+			    .chunks = {{white_space(way.run, 1000) + "k" + rest}},
+			    .rest = rest};
+	});
+	return feeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(WhiteSpaceRuns, StreamWait, ::testing::ValuesIn(white_space_feeds()),
+			 by_name);
 
 class FirstByte : public NativeOnly<::testing::TestWithParam<Feed>>
 {
