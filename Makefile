@@ -103,9 +103,9 @@ bench-build: release
 install: $(INSTALL_BUILT)
 	DESTDIR="$(DESTDIR)" cmake --install "$(INSTALL_TREE)" --strip --prefix "$(PREFIX)"
 
-## uninstall: removes what the last make install put in place, as its record lists it
+## uninstall: removes what make install put in place under DESTDIR and PREFIX, as its record lists it
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DRECORD="$(INSTALL_TREE)/install_record.txt" -DPREFIX="$(PREFIX)" \
+	DESTDIR="$(DESTDIR)" cmake -DRECORDS="$(INSTALL_TREE)/install-records" -DPREFIX="$(PREFIX)" \
 		-P cmake/uninstall.cmake
 
 # The Debian and RPM packages, the archives of the static builds for

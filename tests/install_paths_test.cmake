@@ -48,7 +48,7 @@ if(CASE STREQUAL "absolute-folders")
 		message(FATAL_ERROR "the installed program is not stripped:\n${output}")
 	endif()
 	must_run(${CMAKE_COMMAND} -E env DESTDIR=${destdir} ${CMAKE_COMMAND}
-		-DRECORD=${tree}/install_record.txt -P ${SOURCE}/cmake/uninstall.cmake)
+		-DRECORDS=${tree}/install-records -P ${SOURCE}/cmake/uninstall.cmake)
 	file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${destdir} ${destdir}/*)
 	if(left)
 		message(FATAL_ERROR "the uninstall left ${left}:\n${output}")

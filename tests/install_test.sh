@@ -14,7 +14,12 @@ name=$4
 manual_path=$5
 shift 5
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# The build tree's records of the test's installs go with its folders.
+forget() {
+	grep -l -F "$scratch" "$build"/install-records/*.txt 2>/dev/null | while IFS= read -r record; do rm -f "$record"; done
+	rm -rf "$scratch"
+}
+trap forget EXIT
 
 "$cmake" --install "$build" --strip --prefix "$scratch/prefix" >/dev/null
 program=$scratch/prefix/$name
