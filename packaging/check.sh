@@ -71,10 +71,17 @@ for distribution in debian wp; do
 done
 
 step "packages"
+# What a build leaves in its tree, such as an archive of CPack's, is no
+# part of the release.
+mkdir -p build/package-trees/package
+stray=build/package-trees/package/wordpage-stray-Source.tar.gz
+echo stray >"$stray"
 make package </dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-trees/package/CMakeCache.txt)
 release=build/release-files
 packaging/whole_release.sh "$release" "$version"
+[ ! -e "$release/${stray##*/}" ] || { echo "$stray, left in a build tree, entered the release"; exit 1; }
+rm -f "$stray"
 (cd "$release" && sha256sum --check SHA256SUMS)
 
 deb=$release/wordpage_${version}_$(dpkg --print-architecture).deb
@@ -289,6 +296,20 @@ if unshare --mount true 2>/dev/null; then
 			{ cat "$unpacked/cpack"; exit 1; }
 		echo "without $tool, CPack stops and names ${needed#*=}"
 	done
+	# make package names them all at once, before it builds anything.
+	# shellcheck disable=SC2016 # the inner shell expands its own arguments
+	if unshare --mount --propagation private sh -c \
+		'for tool; do mount --bind /dev/null "$(command -v "$tool")"; done && make package' \
+		hide dpkg-shlibdeps file rpmbuild >"$unpacked/make-package" 2>&1; then
+		echo "make package made the packages without dpkg-shlibdeps, file and rpmbuild"; exit 1
+	fi
+	for package in dpkg-dev file rpm; do
+		joined "$unpacked/make-package" | grep -q "not installed:.*(install the Debian package $package)" ||
+			{ cat "$unpacked/make-package"; echo "make package does not name $package"; exit 1; }
+	done
+	grep -q "Built target\|CPack" "$unpacked/make-package" &&
+		{ cat "$unpacked/make-package"; echo "make package built before it named what is missing"; exit 1; }
+	echo "without dpkg-shlibdeps, file and rpmbuild, make package names dpkg-dev, file and rpm at once"
 else
 	skip_step "hiding a tool takes a mount namespace, and unshare --mount failed: $(unshare --mount true 2>&1)"
 fi
