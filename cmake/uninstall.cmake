@@ -7,7 +7,7 @@
 # where there is no record at all (make uninstall's test checks it against
 # a real install).
 set(default_files bin/wordpage share/man/man1/wordpage.1 share/doc/wordpage/LICENSE
-	share/doc/wordpage/README.md)
+	share/doc/wordpage/NEWS share/doc/wordpage/README)
 if(NOT DEFINED PREFIX)
 	set(PREFIX /usr/local)
 endif()

@@ -93,6 +93,8 @@ hardening-check --nocfprotection "$unpacked/deb/usr/bin/wordpage" | tee "$unpack
 test -f "$unpacked/deb/usr/share/man/man1/wordpage.1.gz"
 test -f "$unpacked/deb/usr/share/doc/wordpage/copyright"
 test -f "$unpacked/deb/usr/share/doc/wordpage/changelog.gz"
+# The README is the users', as in every install.
+grep -q -F "man wordpage" "$unpacked/deb/usr/share/doc/wordpage/README"
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in
 *,*) echo "the package depends on more than the C library: $depends"; exit 1 ;;
@@ -107,7 +109,7 @@ echo "$deb passes lintian, unpacks and prints a page"
 # cmake/packaging.cmake explains beside the settings they concern.
 rpm=$(ls "$release"/wordpage-"$version"-*.rpm)
 rpmlint "$rpm" | tee "$unpacked/rpmlint"
-explained='E: no-signature|W: no-url-tag|W: no-manual-page-for-binary wordpage$|W: manpage-not-compressed bz2 |W: invalid-license ISC$'
+explained='E: no-signature|E: no-packager-tag|W: no-url-tag|W: no-manual-page-for-binary wordpage$|W: manpage-not-compressed bz2 |W: invalid-license ISC$'
 if grep -E ': [EW]: ' "$unpacked/rpmlint" | grep -v -E ": ($explained)"; then
 	echo "rpmlint finds more than the explained warnings"
 	exit 1
@@ -258,6 +260,24 @@ hardening-check --nocfprotection "$unpacked/built-rpm/usr/bin/wordpage"
 rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "$built" | grep -q '^d.* /usr/share/doc/wordpage' ||
 	{ echo "$built does not own its doc folder"; exit 1; }
 echo "rpmbuild -ta $source builds $(basename "$built") and its source package, every test passed"
+
+# The two RPM packages of one name and version, make package's and
+# rpmbuild -ta's, hold the same files in the same places, with the same
+# modes, owners, flags and times, and the same header; only the program's
+# bytes differ, built with other flags.
+step "the RPM package of make package is the one rpmbuild -ta makes"
+header='Name %{NAME}\nVersion %{VERSION}\nRelease %{RELEASE}\nEpoch %{EPOCH}\nSummary %{SUMMARY}\nLicense %{LICENSE}\nGroup %{GROUP}\nURL %{URL}\nVendor %{VENDOR}\nPackager %{PACKAGER}\nDistribution %{DISTRIBUTION}\nArch %{ARCH}\nOS %{OS}\nBuild host %{BUILDHOST}\nBuild time %{BUILDTIME}\nSource %{SOURCERPM}\nDescription %{DESCRIPTION}\n'
+files='[%{FILENAMES} %{FILEMODES:octal} %{FILEUSERNAME} %{FILEGROUPNAME} %{FILEFLAGS:fflags} %{FILEMTIMES} %{FILELINKTOS}\n]'
+# Every field, file and relation of a package, one a line.
+described() {
+	rpm -qp --queryformat "$header$files" "$1"
+	rpm -qp --requires --provides --changelog "$1"
+}
+described "$rpm" >"$unpacked/make-package-rpm"
+described "$built" >"$unpacked/rpmbuild-rpm"
+diff "$unpacked/make-package-rpm" "$unpacked/rpmbuild-rpm" ||
+	{ echo "$rpm and $built differ, above"; exit 1; }
+echo "$(basename "$rpm") of make package and of rpmbuild -ta hold the same files, with the same header"
 
 # A Debian maintainer's build from the source archive, in a clean system.
 step "the source archive builds the Debian packages by dpkg-buildpackage"
