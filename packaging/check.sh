@@ -6,9 +6,11 @@
 # should, the Windows one its manual as HTML; the release's hardening table
 # states what the built programs have, as hardening-check reads them too;
 # the source archive builds the source and binary RPM packages by
-# rpmbuild -ta, and the Debian ones by dpkg-buildpackage in a clean Debian
-# system, every test run; a release that fails leaves the last one whole;
-# and without a tool the packages need, the build stops and names it.
+# rpmbuild -ta, the same as make package's, and the Debian ones by
+# dpkg-buildpackage in clean Debian 13 and unstable systems, every test
+# run, whose lintian and hardening-check pass them and make package's; a
+# release that fails leaves the last one whole; and without a tool the
+# packages need, the build stops and names it, all at once in make package.
 set -eu
 cd "$(dirname "$0")/.."
 # shellcheck source=.ci/common.sh
@@ -279,9 +281,13 @@ diff "$unpacked/make-package-rpm" "$unpacked/rpmbuild-rpm" ||
 	{ echo "$rpm and $built differ, above"; exit 1; }
 echo "$(basename "$rpm") of make package and of rpmbuild -ta hold the same files, with the same header"
 
-# A Debian maintainer's build from the source archive, in a clean system.
-step "the source archive builds the Debian packages by dpkg-buildpackage"
-packaging/debian_package.sh "$source"
+# A Debian maintainer's build from the source archive, in clean systems of
+# Debian 13 and unstable, where uploads go, whose lintian and
+# hardening-check check the release's Debian package too.
+for suite in trixie sid; do
+	step "the source archive builds the Debian packages by dpkg-buildpackage in Debian $suite"
+	packaging/debian_package.sh "$source" "$suite" "$deb"
+done
 
 # A release that fails on the way leaves the last one whole: here rpmbuild
 # fails, as a broken or missing tool would.
