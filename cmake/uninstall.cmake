@@ -28,7 +28,8 @@ endif()
 string(MD5 name "$ENV{DESTDIR}\n${PREFIX}")
 set(record "${RECORDS}/${name}.txt")
 if(NOT EXISTS "${record}")
-	# The installs into other destinations whose files are still there, if
+	# Nothing to remove is no failure, whatever else is installed: the
+	# installs into other destinations whose files are still there, if
 	# any, are named, with what removes each; a record whose files are all
 	# gone, as a stage removed with its folder, records nothing installed.
 	file(GLOB others "${RECORDS}/*.txt")
@@ -49,11 +50,12 @@ if(NOT EXISTS "${record}")
 		endforeach()
 	endforeach()
 	if(installed)
-		message(FATAL_ERROR "Nothing from this build tree is installed under ${destination}, and nothing "
-			"was removed.  It is installed elsewhere; to remove each install, give its DESTDIR and "
+		message(STATUS "Nothing from this build tree is installed under ${destination}: nothing to "
+			"remove there.  It is installed elsewhere; to remove each install, give its DESTDIR and "
 			"PREFIX:${installed}")
+	else()
+		message(STATUS "Nothing from this build tree is installed: nothing to remove under ${destination}.")
 	endif()
-	message(STATUS "Nothing from this build tree is installed: nothing to remove under ${destination}.")
 	return()
 endif()
 

@@ -2,9 +2,9 @@
 # make install into a staging folder and make uninstall after it leave the
 # folder as it was: every file and every directory that the install made
 # is gone, and whatever else was there, or came there since, stays.  An
-# uninstall under another DESTDIR, or none, removes nothing, anywhere, and
-# names what removes the install; run again, it says that nothing from the
-# tree is installed.  Each destination keeps a record of its own, so that
+# uninstall under another DESTDIR, or none, removes nothing, anywhere, says
+# so and names what removes the install; run again, it says that nothing
+# from the tree is installed.  Neither is a failure.  Each destination keeps a record of its own, so that
 # an install into a stage leaves the record of another one whole.  An
 # uninstall that cannot remove a file fails, naming it, its reason and who
 # should run it, and its record keeps every file still there; one that
@@ -147,6 +147,15 @@ if [ "$case" = uninstalled-twice ] || [ "$case" = staged-then-other ]; then
 		while IFS= read -r file; do
 			[ -e "$stage$file" ] || fail "the uninstall of $other removed $stage$file"
 		done <"$scratch/files"
+		# Again, with the stage still installed: nothing to remove, and the
+		# stage named.
+		uninstall "$other" "$scratch/said" || fail_log=$scratch/said fail "the second uninstall of $other failed"
+		fail_log=$scratch/said
+		joined "$scratch/said" | grep -q "Nothing from this build tree is installed under DESTDIR='$other'" ||
+			fail "the second uninstall of $other does not say that nothing is installed there"
+		joined "$scratch/said" | grep -q "make uninstall DESTDIR='$stage' PREFIX='/usr/local'" ||
+			fail "the second uninstall of $other does not name the install still in place"
+		fail_log=""
 	else
 		install
 	fi
@@ -268,14 +277,16 @@ if [ "$uninstall_destdir" = "$stage" ]; then
 	uninstall "$stage" "$scratch/said" || fail_log=$scratch/said fail "make uninstall failed"
 else
 	# Neither the stage nor the folder the uninstall is pointed at changes,
-	# and the uninstall names the DESTDIR to give.
+	# and the uninstall, which has nothing to remove there, says so and
+	# names the DESTDIR to give.
 	rm -rf "$expected"
 	cp -R "$stage" "$expected"
 	other=${uninstall_destdir}/usr/local
 	tree "$other" >"$scratch/other-before.txt"
-	if uninstall "$uninstall_destdir" "$scratch/said"; then
-		fail "the uninstall under DESTDIR '$uninstall_destdir' succeeded"
-	fi
+	uninstall "$uninstall_destdir" "$scratch/said" ||
+		fail_log=$scratch/said fail "the uninstall under DESTDIR '$uninstall_destdir', with nothing to remove, failed"
+	joined "$scratch/said" | grep -q "Nothing from this build tree is installed under DESTDIR='$uninstall_destdir'" ||
+		{ cat "$scratch/said"; fail "the uninstall did not say that nothing is installed there"; }
 	joined "$scratch/said" | grep -q "make uninstall DESTDIR='$stage' PREFIX='/usr/local'" ||
 		{ cat "$scratch/said"; fail "the uninstall did not name the DESTDIR to give"; }
 	tree "$other" >"$scratch/other-after.txt"
