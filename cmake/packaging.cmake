@@ -224,7 +224,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
 # only where CPack's source configuration has its usual name, which it does
 # not have here, and CPack run on it anyway makes nothing
 # (cmake/cpack_options.cmake).
+# One of the usual name that an older configure of the tree left goes.
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceConfig-not-offered.cmake)
+file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_made.cmake)
 set(CPACK_WORDPAGE_LICENCE ${PROJECT_SOURCE_DIR}/LICENSE)
