@@ -371,8 +371,9 @@ fi
 step "packages without a cross compiler"
 if why=$(unshare --mount true 2>&1); then
 	compiler=$(readlink -f "$(command -v i686-linux-gnu-g++)")
-	mkdir "$unpacked/partial-trees"
-	ln -s "$(pwd)/build/package-trees/package" "$unpacked/partial-trees/package"
+	# The trees are new ones: a tree of this one's reached by another path
+	# would keep that path in its cache, which a later configure here
+	# refuses.
 	# shellcheck disable=SC2016 # the inner shell expands its own arguments
 	WORDPAGE_PACKAGE_TREES=$unpacked/partial-trees unshare --mount --propagation private sh -c \
 		'mount --bind /dev/null "$0" && packaging/release.sh "$1" package i686-linux' \
