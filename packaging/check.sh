@@ -367,7 +367,7 @@ fi
 # Without a cross compiler, make package makes what it can, names the
 # Debian package of the compiler it lacks, sums what it made and passes;
 # the release it makes is not whole.  The compiler is hidden in a mount
-# namespace, and the package preset's tree is this one's.
+# namespace.
 step "packages without a cross compiler"
 if why=$(unshare --mount true 2>&1); then
 	compiler=$(readlink -f "$(command -v i686-linux-gnu-g++)")
