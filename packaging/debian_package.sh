@@ -142,6 +142,11 @@ in_debian_system "$root" '
 	has "$symbols" " __stack_chk_fail" || { echo "$program has no stack protector"; exit 1; }
 	has "$symbols" " __[a-z]*_chk" || { echo "$program makes no checked call"; exit 1; }
 	echo "$program is position-independent, with RELRO, bound at once, stack-protected and fortified"
+	# The documents are the users'"'"': their README, never the developers'"'"'.
+	docs=/usr/share/doc/wordpage
+	grep -q "man wordpage" $docs/README || { echo "the package has no README for its users"; exit 1; }
+	! ls $docs/README.md* 2>/dev/null || { echo "the package holds the developers'"'"' README"; exit 1; }
+	echo "the package'"'"'s documents: $(ls $docs | tr "\n" " ")"
 	wordpage </dev/null >page
 	blanks=$(tr -cd " " <page | wc -c)
 	test "$blanks" -eq 500
