@@ -1,8 +1,8 @@
 # Short names for the usual tasks; the CMake presets do the work.  make help
 # lists them, from the line that begins with two hashes above each target.
 .POSIX:
-.PHONY: all help release run test release-test cross musl bench bench-build install uninstall package \
-	package-check sanitize clang posix lint memcheck oldest quick-start distro-flags newest-debian clean
+.PHONY: all help release run test release-test cross musl bench bench-build install uninstall dist distcheck \
+	package package-check sanitize clang posix lint memcheck oldest quick-start distro-flags newest-debian clean
 # No recipe is echoed, and no make, here or in CMake's builds, says which
 # folder it enters: what shows is what the tools say, errors included.
 .SILENT:
@@ -111,10 +111,29 @@ install:
 	[ -z "$(INSTALL_BUILT)" ] || $(QUIET_BUILD) "$(INSTALL_BUILT)"
 	DESTDIR="$(DESTDIR)" cmake --install "$(INSTALL_TREE)" --strip --prefix "$(PREFIX)"
 
-## uninstall: removes what the last make install put in place, as its record lists it
+## uninstall: removes what make install put in place under DESTDIR and PREFIX, as its record lists it
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DRECORD="$(INSTALL_TREE)/install_record.txt" -DPREFIX="$(PREFIX)" \
+	DESTDIR="$(DESTDIR)" cmake -DRECORDS="$(INSTALL_TREE)/install-records" -DPREFIX="$(PREFIX)" \
 		-P cmake/uninstall.cmake
+
+# The source archive alone, made in a tree of its own without tests by
+# CMake's source_archive target: the files git tracks, or in an unpacked
+# source archive those it lists, and the RPM build recipe, under
+# wordpage-VERSION/.  Beyond the quick start's packages it needs tar and
+# gzip, and git in a clone.
+DIST_TREE = build/dist
+## dist: the source archive alone, build/dist/wordpage-VERSION.tar.gz
+dist:
+	if [ -e .git ]; then $(NEED) git=git tar=tar gzip=gzip; else $(NEED) tar=tar gzip=gzip; fi
+	$(CMAKE_NEEDED) && mkdir -p $(DIST_TREE) && \
+		cmake -S . -B $(DIST_TREE) -DBUILD_TESTING=OFF -DWORDPAGE_BENCH=OFF >$(DIST_TREE)/configure.log
+	rm -f $(DIST_TREE)/wordpage-*.tar.gz
+	cmake --build $(DIST_TREE) --target source_archive
+	ls $(DIST_TREE)/wordpage-*.tar.gz
+
+## distcheck: unpacks the source archive elsewhere, builds it, runs every test and packs it again, the same
+distcheck: dist
+	$(JOBS) packaging/distcheck.sh $$(ls $(DIST_TREE)/wordpage-*.tar.gz)
 
 # The Debian and RPM packages, the archives of the static builds for
 # Windows and for each Linux machine, and the source archive, with their
@@ -123,8 +142,12 @@ uninstall:
 # machine again, and is a test build only.
 PACKAGED = package $(CROSS:aarch64-linux-clang=)
 ## package: the release's packages and archives, with their checksums, in build/release-files
+# Every tool the packages need is named at once, before any is built: git
+# only in a clone, whose files it lists.
+PACKAGE_TOOLS = dpkg-shlibdeps=dpkg-dev file=file rpmbuild=rpm gzip=gzip mandoc=mandoc tar=tar
 package:
 	$(CMAKE_NEEDED)
+	if [ -e .git ]; then $(NEED) $(PACKAGE_TOOLS) git=git; else $(NEED) $(PACKAGE_TOOLS); fi
 	$(JOBS) packaging/release.sh build/release-files $(PACKAGED) musl
 
 # Checks the release that make package makes: built twice, it is the same;

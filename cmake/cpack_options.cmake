@@ -1,12 +1,16 @@
 # Read by CPack before it makes each package: the time, the zone and the tools it needs.
 
+# The source archive is make dist's, the same byte for byte from any tree,
+# which CPack's source packages, of whatever lies in the source folder,
+# build trees included, are not: CPack's source target makes none.
+if(DEFINED CPACK_INSTALLED_DIRECTORIES)
+	message(FATAL_ERROR "CPack's source packages are not made: the source archive is make dist's, "
+		"build/dist/${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}.tar.gz, made from the files git tracks")
+endif()
+
 # Every time stamp is the release's.  The zip archive holds local times, so
 # the zone is UTC, whichever the builder lives in.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-	if(NOT CPACK_WORDPAGE_RELEASE_TIME)
-		message(FATAL_ERROR "The packages take their time from SOURCE_DATE_EPOCH, or from NEWS"
-			" through dpkg-parsechangelog, which is not installed: install the Debian package dpkg-dev")
-	endif()
 	set(ENV{SOURCE_DATE_EPOCH} ${CPACK_WORDPAGE_RELEASE_TIME})
 endif()
 set(ENV{TZ} UTC0)

@@ -2,19 +2,23 @@
 
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 # rpm keeps a package's licence apart from its documentation, and the
-# copyright file in Debian's format is for Debian alone.
+# copyright file in Debian's format is for Debian alone, as is the
+# changelog in Debian's form: the RPM package holds the release history as
+# NEWS, where the one rpmbuild -ta makes has it (packaging/wordpage.spec.in).
 if(CPACK_GENERATOR STREQUAL "RPM")
-	file(REMOVE ${root}/share/doc/wordpage/copyright)
+	file(REMOVE ${root}/share/doc/wordpage/copyright ${root}/share/doc/wordpage/changelog.gz)
 	file(COPY ${CPACK_WORDPAGE_LICENCE} DESTINATION ${root}/share/licenses/wordpage
+		FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+	file(COPY ${CPACK_WORDPAGE_NEWS} DESTINATION ${root}/share/doc/wordpage
 		FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 
 # An archive is unpacked by its user, who finds at the top of its folder a
-# README for them, in place of the developers' README, and the licence.  On
+# README for them, in place of an install's, and the licence.  On
 # Windows both are .txt, with Windows' line ends, which any editor there
 # opens.
 if(CPACK_WORDPAGE_ARCHIVE_README)
-	file(REMOVE ${root}/share/doc/wordpage/README.md ${root}/share/doc/wordpage/LICENSE)
+	file(REMOVE ${root}/share/doc/wordpage/README ${root}/share/doc/wordpage/LICENSE)
 	file(GLOB left ${root}/share/doc/wordpage/*)
 	if(NOT left)
 		file(REMOVE_RECURSE ${root}/share/doc)

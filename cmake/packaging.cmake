@@ -90,7 +90,11 @@ endif()
 set(CPACK_WORDPAGE_RELEASE_TIME ${wordpage_release_time})
 
 # The RPM build recipe that rpmbuild -ta finds in the source archive, with
-# the version, the description and the changelog above.
+# the version, the description and the changelog above, and the header
+# fields that the RPM package of make package has too.
+set(wordpage_vendor "wordpage maintainers")
+set(wordpage_rpm_licence ISC)
+set(wordpage_rpm_group Applications/Text)
 set(generated_source ${PROJECT_BINARY_DIR}/generated-source)
 configure_file(packaging/wordpage.spec.in ${generated_source}/packaging/wordpage.spec @ONLY)
 
@@ -145,6 +149,51 @@ function(wordpage_machine_name out)
 	set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
+# The README for users, of the Linux archives and of every install, from
+# one text, packaging/readme.in, with the description above: what the
+# program does, how to run it, its manual, how to remove it, its licence
+# and its history.  An install's prefix may be given as late as the
+# install, so its README names no folder of it.
+function(wordpage_user_readme output kind)
+	if(kind STREQUAL "archive")
+		set(wordpage_readme_for " for Linux (${wordpage_machine})")
+		string(JOIN "\n" wordpage_readme_where
+			"The program is bin/wordpage in this folder.  It is a static program: it"
+			"needs no installation, no library and nothing else of the system it runs"
+			"on.  From this folder, in a terminal:")
+		set(wordpage_readme_command bin/wordpage)
+		string(JOIN "\n" wordpage_readme_path ""
+			"To run it by name from anywhere, copy bin/wordpage into a folder on your"
+			"PATH, such as ~/.local/bin." "")
+		set(wordpage_readme_manual "man ./share/man/man1/wordpage.1")
+		string(JOIN "\n" wordpage_readme_removing
+			"Remove this folder: the program keeps nothing anywhere else.  A copy you"
+			"put on your PATH goes with its own rm.")
+		string(JOIN "\n" wordpage_readme_licence "in the file LICENSE.  The"
+			"history of its releases is share/doc/wordpage/NEWS.")
+	else()
+		set(wordpage_readme_for "")
+		string(JOIN "\n" wordpage_readme_where
+			"The program is wordpage, in the bin folder of the prefix it was installed"
+			"into: /usr/bin for a package, /usr/local/bin for make install unless it"
+			"was given another.  Where that folder is on your PATH, in a terminal:")
+		set(wordpage_readme_command wordpage)
+		set(wordpage_readme_path "")
+		set(wordpage_readme_manual "man wordpage")
+		string(JOIN "\n" wordpage_readme_removing
+			"With what installed it: apt remove wordpage for the Debian package,"
+			"rpm -e wordpage for the RPM package, and for make install, make uninstall"
+			"in the source folder, with the DESTDIR and PREFIX of the install.  The"
+			"program keeps nothing anywhere else.")
+		string(JOIN "\n" wordpage_readme_licence "in the file LICENSE beside"
+			"this one (the copyright file in the Debian package, and"
+			"/usr/share/licenses/wordpage/LICENSE in the RPM package).  The history of"
+			"its releases is NEWS beside this one (changelog.gz in the Debian package).")
+	endif()
+	configure_file(${PROJECT_SOURCE_DIR}/packaging/readme.in ${output} @ONLY)
+endfunction()
+wordpage_user_readme(${PROJECT_BINARY_DIR}/README installed)
+
 # The archives' users find a README of their own in them, with the
 # description above.
 if(WIN32)
@@ -156,7 +205,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND WORDPAGE_STATIC)
 	wordpage_machine_name(wordpage_machine)
 	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${wordpage_machine})
 	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
-	configure_file(packaging/archive-readme-linux.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)
+	wordpage_user_readme(${CPACK_WORDPAGE_ARCHIVE_README} archive)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 	set(CPACK_GENERATOR DEB RPM)
 else()
@@ -164,16 +213,24 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME wordpage)
-set(CPACK_PACKAGE_VENDOR "wordpage maintainers")
+set(CPACK_PACKAGE_VENDOR ${wordpage_vendor})
 set(wordpage_maintainer ${wordpage_Maintainer})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${wordpage_summary})
 set(CPACK_PACKAGE_DESCRIPTION ${wordpage_description})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
+# The source archive is make dist's: CMake offers a package_source target
+# only where CPack's source configuration has its usual name, which it does
+# not have here, and CPack run on it anyway makes nothing
+# (cmake/cpack_options.cmake).
+# One of the usual name that an older configure of the tree left goes.
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceConfig-not-offered.cmake)
+file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_made.cmake)
 set(CPACK_WORDPAGE_LICENCE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_WORDPAGE_NEWS ${PROJECT_SOURCE_DIR}/NEWS)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${wordpage_maintainer})
 set(CPACK_DEBIAN_PACKAGE_SECTION ${wordpage_Section})
@@ -181,13 +238,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
-# CMake's RPM generator, 3.22's as 3.25's, reads neither the generic
-# description nor a packager; rpmbuild finds the libraries the program needs
-# by itself.
+# CMake's RPM generator, 3.22's as 3.25's, does not read the generic
+# description; rpmbuild finds the libraries the program needs by itself.
+# Neither this package nor the recipe names a packager, who is whoever
+# builds.
 # The warnings rpmlint 2.4 leaves are explained in packaging/README.md.
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RPM_PACKAGE_SUMMARY ${wordpage_rpm_summary})
-set(CPACK_RPM_PACKAGE_LICENSE ISC)
+set(CPACK_RPM_PACKAGE_LICENSE ${wordpage_rpm_licence})
+set(CPACK_RPM_PACKAGE_GROUP ${wordpage_rpm_group})
 # A package that may move /usr elsewhere is one rpmlint rightly objects to.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
@@ -197,18 +256,18 @@ set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 	/usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/wordpage/LICENSE")
-# rpmbuild takes the host's name and the time of the build unless told to
-# take the release's time from SOURCE_DATE_EPOCH, and stamps every file with
-# its own time; the changelog's times are the entries' own.  The package has
-# no links under /usr/lib/.build-id, which serve debug information that it
-# does not carry.  The build has already stripped the program and compressed the
-# manual, which rpmbuild would otherwise do again with its own tools.
-string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
-	"%define packager ${wordpage_maintainer}"
-	"%define _buildhost reproducible"
-	"%define source_date_epoch_from_changelog 0"
-	"%define use_source_date_epoch_as_buildtime 1"
-	"%define clamp_mtime_to_source_date_epoch 1"
-	"%define _build_id_links none"
-	"%define __os_install_post %{nil}")
+# The defines at the head of the RPM build recipe, before its Name, are this
+# package's too, so that it holds what the recipe's does, where it does.
+# The build has already stripped the program and compressed the manual,
+# which rpmbuild would otherwise do again with its own tools.
+file(STRINGS packaging/wordpage.spec.in recipe)
+set(CPACK_RPM_SPEC_MORE_DEFINE "")
+foreach(line IN LISTS recipe)
+	if(line MATCHES "^Name:")
+		break()
+	elseif(line MATCHES "^%global ")
+		string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "${line}\n")
+	endif()
+endforeach()
+string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "%define __os_install_post %{nil}")
 include(CPack)

@@ -6,9 +6,11 @@
 # should, the Windows one its manual as HTML; the release's hardening table
 # states what the built programs have, as hardening-check reads them too;
 # the source archive builds the source and binary RPM packages by
-# rpmbuild -ta, and the Debian ones by dpkg-buildpackage in a clean Debian
-# system, every test run; a release that fails leaves the last one whole;
-# and without a tool the packages need, the build stops and names it.
+# rpmbuild -ta, the same as make package's, and the Debian ones by
+# dpkg-buildpackage in clean Debian 13 and unstable systems, every test
+# run, whose lintian and hardening-check pass them and make package's; a
+# release that fails leaves the last one whole; and without a tool the
+# packages need, the build stops and names it, all at once in make package.
 set -eu
 cd "$(dirname "$0")/.."
 # shellcheck source=.ci/common.sh
@@ -71,10 +73,17 @@ for distribution in debian wp; do
 done
 
 step "packages"
+# What a build leaves in its tree, such as an archive of CPack's, is no
+# part of the release.
+mkdir -p build/package-trees/package
+stray=build/package-trees/package/wordpage-stray-Source.tar.gz
+echo stray >"$stray"
 make package </dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-trees/package/CMakeCache.txt)
 release=build/release-files
 packaging/whole_release.sh "$release" "$version"
+[ ! -e "$release/${stray##*/}" ] || { echo "$stray, left in a build tree, entered the release"; exit 1; }
+rm -f "$stray"
 (cd "$release" && sha256sum --check SHA256SUMS)
 
 deb=$release/wordpage_${version}_$(dpkg --print-architecture).deb
@@ -86,6 +95,8 @@ hardening-check --nocfprotection "$unpacked/deb/usr/bin/wordpage" | tee "$unpack
 test -f "$unpacked/deb/usr/share/man/man1/wordpage.1.gz"
 test -f "$unpacked/deb/usr/share/doc/wordpage/copyright"
 test -f "$unpacked/deb/usr/share/doc/wordpage/changelog.gz"
+# The README is the users', as in every install.
+grep -q -F "man wordpage" "$unpacked/deb/usr/share/doc/wordpage/README"
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in
 *,*) echo "the package depends on more than the C library: $depends"; exit 1 ;;
@@ -100,7 +111,7 @@ echo "$deb passes lintian, unpacks and prints a page"
 # cmake/packaging.cmake explains beside the settings they concern.
 rpm=$(ls "$release"/wordpage-"$version"-*.rpm)
 rpmlint "$rpm" | tee "$unpacked/rpmlint"
-explained='E: no-signature|W: no-url-tag|W: no-manual-page-for-binary wordpage$|W: manpage-not-compressed bz2 |W: invalid-license ISC$'
+explained='E: no-signature|E: no-packager-tag|W: no-url-tag|W: no-manual-page-for-binary wordpage$|W: manpage-not-compressed bz2 |W: invalid-license ISC$'
 if grep -E ': [EW]: ' "$unpacked/rpmlint" | grep -v -E ": ($explained)"; then
 	echo "rpmlint finds more than the explained warnings"
 	exit 1
@@ -252,9 +263,31 @@ rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "$built" | grep -q '
 	{ echo "$built does not own its doc folder"; exit 1; }
 echo "rpmbuild -ta $source builds $(basename "$built") and its source package, every test passed"
 
-# A Debian maintainer's build from the source archive, in a clean system.
-step "the source archive builds the Debian packages by dpkg-buildpackage"
-packaging/debian_package.sh "$source"
+# The two RPM packages of one name and version, make package's and
+# rpmbuild -ta's, hold the same files in the same places, with the same
+# modes, owners, flags and times, and the same header; only the program's
+# bytes differ, built with other flags.
+step "the RPM package of make package is the one rpmbuild -ta makes"
+header='Name %{NAME}\nVersion %{VERSION}\nRelease %{RELEASE}\nEpoch %{EPOCH}\nSummary %{SUMMARY}\nLicense %{LICENSE}\nGroup %{GROUP}\nURL %{URL}\nVendor %{VENDOR}\nPackager %{PACKAGER}\nDistribution %{DISTRIBUTION}\nArch %{ARCH}\nOS %{OS}\nBuild host %{BUILDHOST}\nBuild time %{BUILDTIME}\nSource %{SOURCERPM}\nDescription %{DESCRIPTION}\n'
+files='[%{FILENAMES} %{FILEMODES:octal} %{FILEUSERNAME} %{FILEGROUPNAME} %{FILEFLAGS:fflags} %{FILEMTIMES} %{FILELINKTOS}\n]'
+# Every field, file and relation of a package, one a line.
+described() {
+	rpm -qp --queryformat "$header$files" "$1"
+	rpm -qp --requires --provides --changelog "$1"
+}
+described "$rpm" >"$unpacked/make-package-rpm"
+described "$built" >"$unpacked/rpmbuild-rpm"
+diff "$unpacked/make-package-rpm" "$unpacked/rpmbuild-rpm" ||
+	{ echo "$rpm and $built differ, above"; exit 1; }
+echo "$(basename "$rpm") of make package and of rpmbuild -ta hold the same files, with the same header"
+
+# A Debian maintainer's build from the source archive, in clean systems of
+# Debian 13 and unstable, where uploads go, whose lintian and
+# hardening-check check the release's Debian package too.
+for suite in trixie sid; do
+	step "the source archive builds the Debian packages by dpkg-buildpackage in Debian $suite"
+	packaging/debian_package.sh "$source" "$suite" "$deb"
+done
 
 # A release that fails on the way leaves the last one whole: here rpmbuild
 # fails, as a broken or missing tool would.
@@ -289,6 +322,20 @@ if unshare --mount true 2>/dev/null; then
 			{ cat "$unpacked/cpack"; exit 1; }
 		echo "without $tool, CPack stops and names ${needed#*=}"
 	done
+	# make package names them all at once, before it builds anything.
+	# shellcheck disable=SC2016 # the inner shell expands its own arguments
+	if unshare --mount --propagation private sh -c \
+		'for tool; do mount --bind /dev/null "$(command -v "$tool")"; done && make package' \
+		hide dpkg-shlibdeps file rpmbuild >"$unpacked/make-package" 2>&1; then
+		echo "make package made the packages without dpkg-shlibdeps, file and rpmbuild"; exit 1
+	fi
+	for package in dpkg-dev file rpm; do
+		joined "$unpacked/make-package" | grep -q "not installed:.*(install the Debian package $package)" ||
+			{ cat "$unpacked/make-package"; echo "make package does not name $package"; exit 1; }
+	done
+	grep -q "Built target\|CPack" "$unpacked/make-package" &&
+		{ cat "$unpacked/make-package"; echo "make package built before it named what is missing"; exit 1; }
+	echo "without dpkg-shlibdeps, file and rpmbuild, make package names dpkg-dev, file and rpm at once"
 else
 	skip_step "hiding a tool takes a mount namespace, and unshare --mount failed: $(unshare --mount true 2>&1)"
 fi
@@ -320,12 +367,13 @@ fi
 # Without a cross compiler, make package makes what it can, names the
 # Debian package of the compiler it lacks, sums what it made and passes;
 # the release it makes is not whole.  The compiler is hidden in a mount
-# namespace, and the package preset's tree is this one's.
+# namespace.
 step "packages without a cross compiler"
 if why=$(unshare --mount true 2>&1); then
 	compiler=$(readlink -f "$(command -v i686-linux-gnu-g++)")
-	mkdir "$unpacked/partial-trees"
-	ln -s "$(pwd)/build/package-trees/package" "$unpacked/partial-trees/package"
+	# The trees are new ones: a tree of this one's reached by another path
+	# would keep that path in its cache, which a later configure here
+	# refuses.
 	# shellcheck disable=SC2016 # the inner shell expands its own arguments
 	WORDPAGE_PACKAGE_TREES=$unpacked/partial-trees unshare --mount --propagation private sh -c \
 		'mount --bind /dev/null "$0" && packaging/release.sh "$1" package i686-linux' \

@@ -119,15 +119,17 @@ for preset; do
 			made_trees="$made_trees $build"
 		done <"$list"
 	done
-	# Every tree packs the same source; the first one's is taken.
+	# Every tree packs the same source; the first one's is taken, by the one
+	# name the target writes, so that nothing else a build leaves in its
+	# tree enters the release.
 	if [ -z "$source_made" ]; then
+		version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+		name=wordpage-$version.tar.gz
+		rm -f "$build/$name"
 		quietly "$build/source.log" cmake --build "$build" --target source_archive
-		for archive in "$build"/wordpage-*.tar.gz; do
-			name=${archive##*/}
-			cp "$archive" "$new/$name"
-			echo "source $name $(size "$new/$name") bytes"
-			echo "| \`$name\` | $(size "$new/$name") | the source of \`$preset\` |" >>"$new.files"
-		done
+		cp "$build/$name" "$new/$name"
+		echo "source $name $(size "$new/$name") bytes"
+		echo "| \`$name\` | $(size "$new/$name") | the source of \`$preset\` |" >>"$new.files"
 		source_made=yes
 	fi
 done

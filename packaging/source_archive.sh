@@ -17,11 +17,9 @@ top=$3
 time=$4
 generated=${5:-}
 list_name=.source-files
-if [ -z "$time" ]; then
-	echo "the source archive takes its time from SOURCE_DATE_EPOCH, or from NEWS through its Debian form and"
-	echo "dpkg-parsechangelog, which is not installed: install the Debian package dpkg-dev"
-	exit 1
-fi
+case $time in
+'' | *[!0-9]*) echo "the time of the source archive is not a number of seconds: '$time'"; exit 1 ;;
+esac
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 : >"$scratch/made"

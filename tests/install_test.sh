@@ -14,7 +14,12 @@ name=$4
 manual_path=$5
 shift 5
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# The build tree's records of the test's installs go with its folders.
+forget() {
+	grep -l -F "$scratch" "$build"/install-records/*.txt 2>/dev/null | while IFS= read -r record; do rm -f "$record"; done
+	rm -rf "$scratch"
+}
+trap forget EXIT
 
 "$cmake" --install "$build" --strip --prefix "$scratch/prefix" >/dev/null
 program=$scratch/prefix/$name
@@ -22,6 +27,20 @@ manual=$scratch/prefix/$manual_path
 [ -x "$program" ] || fail "no program at $program"
 [ -f "$manual" ] || fail "no manual page at $manual"
 [ -f "$scratch/prefix/share/doc/wordpage/LICENSE" ] || fail "no licence"
+# The documents are the users': the release history and, beside a manual
+# page, their README, which says how to run the program, read its manual
+# and remove it; never the developers' README.
+doc=$scratch/prefix/share/doc/wordpage
+[ -f "$doc/NEWS" ] || fail "no release history"
+[ ! -e "$doc/README.md" ] || fail "the install holds the developers' README"
+case $manual_path in
+*.1)
+	[ -f "$doc/README" ] || fail "no README for the program's users"
+	for said in "man wordpage" "make uninstall" "apt remove wordpage" "rpm -e wordpage"; do
+		joined "$doc/README" | grep -q -F "$said" || fail "the installed README does not say $said"
+	done
+	;;
+esac
 # find tests the mode where stat has no portable way to print it.
 [ -n "$(find "$manual" -prune -perm 644)" ] || fail "manual page mode is not 644"
 # A stripped program has no symbol table left to list.

@@ -2,11 +2,15 @@
 # make install into a staging folder and make uninstall after it leave the
 # folder as it was: every file and every directory that the install made
 # is gone, and whatever else was there, or came there since, stays.  An
-# uninstall under another DESTDIR, or none, removes nothing, anywhere.  An
+# uninstall under another DESTDIR, or none, removes nothing, anywhere, says
+# so and names what removes the install; run again, it says that nothing
+# from the tree is installed.  Neither is a failure.  Each destination keeps a record of its own, so that
+# an install into a stage leaves the record of another one whole.  An
 # uninstall that cannot remove a file fails, naming it, its reason and who
-# should run it, and its record keeps every file still there; one without
-# a record says so, and names what a default install puts in place.  make
-# echoes no recipe and names no folder it enters.
+# should run it, and its record keeps every file still there; one that
+# cannot write the record removes nothing, and says so once; one without
+# any record says so, and names what a default install puts in place.
+# make echoes no recipe and names no folder it enters.
 # Usage: uninstall_test.sh CASE MAKE SOURCE BUILD
 set -eu
 # shellcheck source=.ci/common.sh
@@ -17,7 +21,12 @@ make_program=$2
 source=$3
 build=$4
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# The records of the test's installs go with its folders, whatever the end.
+forget() {
+	grep -l -F "$scratch" "$build"/install-records/*.txt 2>/dev/null | while IFS= read -r record; do rm -f "$record"; done
+	rm -rf "$scratch"
+}
+trap forget EXIT
 stage=$scratch/stage
 expected=$scratch/expected
 mkdir "$stage"
@@ -48,9 +57,11 @@ install() {
 	DESTDIR=$stage project_make install >"$scratch/installed" 2>&1 || fail_log=$scratch/installed fail "make install failed"
 	[ -f "$stage/usr/local/share/doc/wordpage/LICENSE" ] || fail "the install put no licence in place"
 }
-record=$build/install_record.txt
+records=$build/install-records
+# The record of the install into the stage: the one whose DESTDIR it is.
+record_of() { grep -l -x -F "destdir=$1" "$records"/*.txt 2>/dev/null | head -n 1; }
 # The files of an install, as its record names them, one a line.
-recorded_files() { sed -n 's/^file=//p' "$record" | LC_ALL=C sort; }
+recorded_files() { sed -n 's/^file=//p' "$(record_of "$stage")" | LC_ALL=C sort; }
 # What else comes into the folder while the program is installed.
 meanwhile() { :; }
 
@@ -94,7 +105,7 @@ no-destdir)
 	mkdir -p /usr/local/bin /usr/local/share/man
 	uninstall_destdir=""
 	;;
-read-only | other-user | no-record)
+uninstalled-twice | staged-then-other | read-only | other-user | unwritable-record | no-record)
 	# Handled below.
 	;;
 *) fail "no such case: $case" ;;
@@ -108,15 +119,89 @@ if [ "$case" = no-record ]; then
 		"$make_program" INSTALL_TREE="$scratch/no-build" PREFIX=/usr/local uninstall) >"$scratch/said" 2>&1 &&
 		fail_log=$scratch/said fail "make uninstall without a record succeeded"
 	fail_log=$scratch/said
-	joined "$scratch/said" | grep -q "$scratch/no-build/install_record.txt does not exist" ||
+	joined "$scratch/said" | grep -q "$scratch/no-build/install-records does not exist" ||
 		fail "the uninstall does not say that the record is missing"
-	joined "$scratch/said" | grep -q "make clean removes the record" || fail "the uninstall does not name make clean"
+	joined "$scratch/said" | grep -q "make clean removes the records" || fail "the uninstall does not name make clean"
 	while IFS= read -r file; do
 		grep -q "^ *$file\$" "$scratch/said" || fail "the uninstall does not name $file"
 	done <"$scratch/installed-files"
 	[ "$(grep -c "^ *$stage/" "$scratch/said")" -eq "$(wc -l <"$scratch/installed-files")" ] ||
 		fail "the uninstall names other files than the install puts in place"
 	uninstall "$stage" "$scratch/said" || fail "the uninstall after the install failed"
+	exit 0
+fi
+
+if [ "$case" = uninstalled-twice ] || [ "$case" = staged-then-other ]; then
+	cp -R "$stage" "$expected"
+	if [ "$case" = staged-then-other ]; then
+		# Two destinations, as a real install and then a staged one: each
+		# uninstall removes its own, and the other's record stays whole.
+		other=$scratch/other
+		mkdir "$other"
+		DESTDIR=$other project_make install >"$scratch/installed" 2>&1 ||
+			fail_log=$scratch/installed fail "make install into $other failed"
+		install
+		uninstall "$other" "$scratch/said" || fail_log=$scratch/said fail "the uninstall of $other failed"
+		[ -z "$(find "$other" ! -type d)" ] || fail "the uninstall of $other left files in it"
+		recorded_files >"$scratch/files"
+		[ -s "$scratch/files" ] || fail "the uninstall of $other lost the record of the install into $stage"
+		while IFS= read -r file; do
+			[ -e "$stage$file" ] || fail "the uninstall of $other removed $stage$file"
+		done <"$scratch/files"
+		# Again, with the stage still installed: nothing to remove, and the
+		# stage named.
+		uninstall "$other" "$scratch/said" || fail_log=$scratch/said fail "the second uninstall of $other failed"
+		fail_log=$scratch/said
+		joined "$scratch/said" | grep -q "Nothing from this build tree is installed under DESTDIR='$other'" ||
+			fail "the second uninstall of $other does not say that nothing is installed there"
+		joined "$scratch/said" | grep -q "make uninstall DESTDIR='$stage' PREFIX='/usr/local'" ||
+			fail "the second uninstall of $other does not name the install still in place"
+		fail_log=""
+	else
+		install
+	fi
+	uninstall "$stage" "$scratch/said" || fail_log=$scratch/said fail "make uninstall failed"
+	tree "$expected" >"$scratch/expected.txt"
+	tree "$stage" >"$scratch/left.txt"
+	cmp -s "$scratch/expected.txt" "$scratch/left.txt" || fail "the uninstall left files in $stage"
+	# Again: nothing from this tree is installed there, which is no fault.
+	uninstall "$stage" "$scratch/said" || fail_log=$scratch/said fail "the second make uninstall failed"
+	fail_log=$scratch/said
+	joined "$scratch/said" | grep -q "Nothing from this build tree is installed" ||
+		fail "the second uninstall does not say that nothing from this tree is installed"
+	grep -q -e 'Removed: ' -e 'by hand' "$scratch/said" && fail "the second uninstall speaks of files to remove"
+	exit 0
+fi
+
+if [ "$case" = unwritable-record ]; then
+	# The install is root's, and so is its record, which another user reads
+	# and may not write: that user's uninstall removes nothing, and says so
+	# in one message.
+	[ "$(id -u)" -eq 0 ] || skip "another user's uninstall is run by root through setpriv, and this is $(id -un)"
+	command -v setpriv >/dev/null 2>&1 ||
+		skip "setpriv, which runs the uninstall as another user, is not installed: install the Debian package util-linux"
+	install
+	chmod 755 "$scratch"
+	mkdir -p "$scratch/source/cmake" "$scratch/tree/install-records"
+	cp "$source/Makefile" "$scratch/source/"
+	cp "$source/cmake/uninstall.cmake" "$scratch/source/cmake/"
+	cp "$(record_of "$stage")" "$scratch/tree/install-records/"
+	chmod -R a+rX "$scratch/tree"
+	cp -R "$stage" "$expected"
+	status=0
+	DESTDIR=$stage setpriv --reuid=65534 --regid=65534 --clear-groups env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+		"$make_program" -C "$scratch/source" --no-print-directory INSTALL_TREE="$scratch/tree" uninstall \
+		>"$scratch/said" 2>&1 || status=$?
+	fail_log=$scratch/said
+	[ "$status" -ne 0 ] || fail "the uninstall that could not write its record succeeded"
+	[ "$(grep -c 'CMake Error' "$scratch/said")" -eq 1 ] || fail "the uninstall gives more than one error"
+	joined "$scratch/said" | grep -q "cannot write $scratch/tree/install-records/.* nothing was removed" ||
+		fail "the uninstall does not say that it cannot write its record and removed nothing"
+	joined "$scratch/said" | grep -q "Run the uninstall as the user who installed" ||
+		fail "the uninstall does not say who should run it"
+	tree "$expected" >"$scratch/expected.txt"
+	tree "$stage" >"$scratch/left.txt"
+	cmp -s "$scratch/expected.txt" "$scratch/left.txt" || fail "the uninstall that removed nothing changed $stage"
 	exit 0
 fi
 
@@ -148,14 +233,14 @@ if [ "$case" = read-only ] || [ "$case" = other-user ]; then
 		# Makefile and the uninstall script, copied where it may; the install
 		# is root's.
 		chmod 755 "$scratch"
-		mkdir -p "$scratch/source/cmake" "$scratch/tree"
+		mkdir -p "$scratch/source/cmake" "$scratch/tree/install-records"
 		cp "$source/Makefile" "$scratch/source/"
 		cp "$source/cmake/uninstall.cmake" "$scratch/source/cmake/"
-		cp "$record" "$scratch/tree/"
+		cp "$(record_of "$stage")" "$scratch/tree/install-records/"
 		chown -R 65534:65534 "$scratch/tree"
 		make_folder=$scratch/source
 		install_tree=$scratch/tree
-		record=$install_tree/install_record.txt
+		records=$install_tree/install-records
 	fi
 	recorded_files >"$scratch/files-before"
 	status=0
@@ -171,7 +256,7 @@ if [ "$case" = read-only ] || [ "$case" = other-user ]; then
 	grep -q -e 'Removed: ' "$scratch/said" && fail "the uninstall says it removed what it did not"
 	joined "$scratch/said" | grep -q "Run the uninstall as the user who installed them" ||
 		fail "the uninstall does not say who should run it"
-	[ -f "$record" ] || fail "the uninstall lost its record"
+	[ -n "$(record_of "$stage")" ] || fail "the uninstall lost its record"
 	recorded_files | cmp -s - "$scratch/files-before" || fail "the record lost files that are still installed"
 	# The right user's uninstall, which this one now is, removes them all.
 	uninstall "$stage" "$scratch/said" || fail "the second uninstall failed"
@@ -193,15 +278,17 @@ if [ "$uninstall_destdir" = "$stage" ]; then
 	uninstall "$stage" "$scratch/said" || fail_log=$scratch/said fail "make uninstall failed"
 else
 	# Neither the stage nor the folder the uninstall is pointed at changes,
-	# and the uninstall names the DESTDIR to give.
+	# and the uninstall, which has nothing to remove there, says so and
+	# names the DESTDIR to give.
 	rm -rf "$expected"
 	cp -R "$stage" "$expected"
 	other=${uninstall_destdir}/usr/local
 	tree "$other" >"$scratch/other-before.txt"
-	if uninstall "$uninstall_destdir" "$scratch/said"; then
-		fail "the uninstall under DESTDIR '$uninstall_destdir' succeeded"
-	fi
-	joined "$scratch/said" | grep -q "Give DESTDIR='$stage'" ||
+	uninstall "$uninstall_destdir" "$scratch/said" ||
+		fail_log=$scratch/said fail "the uninstall under DESTDIR '$uninstall_destdir', with nothing to remove, failed"
+	joined "$scratch/said" | grep -q "Nothing from this build tree is installed under DESTDIR='$uninstall_destdir'" ||
+		{ cat "$scratch/said"; fail "the uninstall did not say that nothing is installed there"; }
+	joined "$scratch/said" | grep -q "make uninstall DESTDIR='$stage' PREFIX='/usr/local'" ||
 		{ cat "$scratch/said"; fail "the uninstall did not name the DESTDIR to give"; }
 	tree "$other" >"$scratch/other-after.txt"
 	if ! cmp -s "$scratch/other-before.txt" "$scratch/other-after.txt"; then
