@@ -156,6 +156,10 @@ lint:
 		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \
 		-I src src tests bench
 	shellcheck $(SCRIPTS)
+	if grep -n 'GTEST_SKIP' tests/*.cpp bench/*.cpp; then \
+		echo "a test skips through SKIP_FOR or SKIP_UNLESS_BUILT_FOR (tests/harness.hpp), not GTEST_SKIP()"; \
+		exit 1; \
+	fi
 
 # The second run checks the path of a failed write, which must end in status 1.
 ## memcheck: the program under valgrind, whose every error and leak fails it

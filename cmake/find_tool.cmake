@@ -1,13 +1,16 @@
 # Finds a tool the build needs, or stops the configure naming the Debian package that has it.
 #
 # wordpage_find_tool(VARIABLE TOOL PACKAGE [FILE] [FOR what] [OR instead]
-#                    [OPTIONAL without])
+#                    [OPTIONAL without | TESTS untested])
 # sets VARIABLE to TOOL's full path: a program found on the PATH, the first
 # found of TOOL's names if it is a list, or with FILE a file that must exist.  A missing tool stops the configure with one
 # message, "TOOL, which FOR, is not installed: install the Debian package
 # PACKAGE, or OR", so that it is the configure's only error, and no later one
 # that misleads.  With OPTIONAL the configure goes on: VARIABLE is empty, and
-# a status line names the package and says what goes without it.
+# a status line names the package and says what goes without it.  TESTS
+# is OPTIONAL for a tool without which tests are skipped or not built: the
+# status line says "skipped: " and which, and under CI=true, where every
+# test must run, the tool's absence stops the configure.
 # A VARIABLE given on the command line is taken as it is.
 include_guard(GLOBAL)
 # The toolchain files, the project and CPack read this file each under its
@@ -15,7 +18,7 @@ include_guard(GLOBAL)
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.22)
 function(wordpage_find_tool variable tool package)
-	cmake_parse_arguments(PARSE_ARGV 3 arg "FILE" "FOR;OR;OPTIONAL" "")
+	cmake_parse_arguments(PARSE_ARGV 3 arg "FILE" "FOR;OR;OPTIONAL;TESTS" "")
 	if(arg_UNPARSED_ARGUMENTS)
 		message(FATAL_ERROR "wordpage_find_tool: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
 	endif()
@@ -35,6 +38,14 @@ function(wordpage_find_tool variable tool package)
 		list(JOIN tool " or " tool)
 		message(STATUS "${tool} is not installed (Debian package ${package}): ${arg_OPTIONAL}")
 		return()
+	endif()
+	if(DEFINED arg_TESTS AND NOT "$ENV{CI}" STREQUAL "true")
+		list(JOIN tool " or " tool)
+		message(STATUS "skipped: ${arg_TESTS}: ${tool} is not installed: install the Debian package ${package}")
+		return()
+	endif()
+	if(DEFINED arg_TESTS)
+		set(arg_OR "run without CI=true, where every test must run, to skip ${arg_TESTS}")
 	endif()
 	list(JOIN tool " or " missing)
 	if(DEFINED arg_FOR)

@@ -33,7 +33,7 @@ TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 {
 	const Failure &failure = GetParam();
 	if (const std::string why = why_unavailable(failure.output); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	Child child;
 	start_program(child, {.output = failure.output});
 	ASSERT_TRUE(read_until(
@@ -141,7 +141,7 @@ TEST_P(FullOutput, GetsTheWholePageOnceDrained)
 	// The program meets the full pipe, before its limit is lowered.
 	std::this_thread::sleep_for(settle);
 	if (const std::string reason = limit_descriptors(child, GetParam()); !reason.empty())
-		GTEST_SKIP() << "skipped: " << reason;
+		SKIP_FOR(reason);
 	// The reader takes a block at a time, slowly.
 	for (int slice = 0; slice < 1000 && read_some(child, 20ms); ++slice)
 		std::this_thread::sleep_for(5ms);
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(DescriptorLimits, FullOutput, ::testing::ValuesIn(descr
 TEST(Program, NonBlockingFullErrorGetsTheWholeErrorLineOnceDrained)
 {
 	if (const std::string why = why_unavailable(Kind::full); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	Child child;
 	start_program(child, {.output = Kind::full, .error = Kind::nonblocking_pipe});
 	ASSERT_GT(child.error_filler, 0U);
@@ -197,20 +197,18 @@ TEST_P(FailedClose, IsReportedAsAWriteError)
 {
 	Child child;
 	if (GetParam().by_tracer) {
-		if (!program_is_static)
-			GTEST_SKIP()
-			    << "skipped: the loader of a dynamic program fails on a close that "
-			       "fails; the interposed close tests this program";
+		SKIP_UNLESS_BUILT_FOR(program_is_static,
+				      "the loader of a dynamic program fails on a close that fails; "
+				      "the interposed close tests this program");
 		if (const std::string why = why_tracing_cannot_run(); !why.empty())
 			SKIP_FOR(why);
 		start_traced(child, "/dev/null",
 			     {"-e", "trace=close", "-e", "inject=close:error=EIO"},
 			     {.input = Kind::null});
 	} else {
-		if (program_is_static)
-			GTEST_SKIP()
-			    << "skipped: the program is linked statically: no library can replace "
-			       "its close";
+		SKIP_UNLESS_BUILT_FOR(!program_is_static,
+				      "the program is linked statically: no library can replace its "
+				      "close");
 		// The sanitizers' run-time library would otherwise insist on
 		// being loaded first.
 		start_program(child, {.environment =

@@ -51,7 +51,7 @@ TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 {
 	const Feed &input = GetParam();
 	if (const std::string why = why_unavailable(input.input); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(input.input, directory.path);
 	bool fed = false;
@@ -61,7 +61,7 @@ TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 	start_program(child, {.environment = no_leak_check, .input = given(ends.reader.get())});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	if (const std::string reason = limit_descriptors(child, input.descriptors); !reason.empty())
-		GTEST_SKIP() << "skipped: " << reason;
+		SKIP_FOR(reason);
 	std::thread writer([&] {
 		if (!input.written_first)
 			fed = feed(ends.writer.get(), input.chunks);

@@ -24,7 +24,7 @@ TEST_P(TakeOfWhiteSpaceSeen, TakesNoMoreThanItIsAsked)
 {
 	const Kind kind = GetParam();
 	if (const std::string why = why_unavailable(kind); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(kind, directory.path);
 	const std::string written = std::string(2000, ' ') + "krest";
@@ -38,8 +38,7 @@ TEST_P(TakeOfWhiteSpaceSeen, TakesNoMoreThanItIsAsked)
 	const std::ptrdiff_t taken = discard_seen(fd, peek, buffer.data(), asked);
 	stop_peeking(peek);
 	if (taken == -1 && errno == ENOTSUP)
-		GTEST_SKIP() << "skipped: this system takes no white space seen of " << kind
-			     << " uncopied";
+		SKIP_FOR("this system takes no white space seen of " + name_of(kind) + " uncopied");
 	ASSERT_GT(taken, 0) << std::strerror(errno);
 	EXPECT_LE(taken, static_cast<std::ptrdiff_t>(asked));
 	EXPECT_EQ(what_is_left(fd), written.substr(static_cast<std::size_t>(taken)));

@@ -167,7 +167,7 @@ TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
 	start_program(child, launch);
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	if (const std::string reason = limit_descriptors(child, GetParam()); !reason.empty())
-		GTEST_SKIP() << "skipped: " << reason;
+		SKIP_FOR(reason);
 	EXPECT_TRUE(still_running_after(child, settle))
 	    << "an input with nothing yet ended the wait";
 	// Blanks wake the program, which then waits again.
@@ -229,7 +229,7 @@ TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
 	write_file(path, "\n\t x rest of line\n");
 	Descriptor fd;
 	if (const std::string why = open_for_direct_access(path, fd); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	Child child;
 	run_program(child, {.input = given(fd.get())});
 	const off_t offset = lseek(fd.get(), 0, SEEK_CUR);
@@ -271,8 +271,8 @@ constexpr bool sanitized = false;
 // before it starts, lets it write the page and wait on any input.
 TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
 {
-	if (sanitized)
-		GTEST_SKIP() << "the sanitizers' run-time library needs a larger stack of its own";
+	SKIP_UNLESS_BUILT_FOR(!sanitized,
+			      "the sanitizers' run-time library needs a larger stack of its own");
 	const auto [kind, kibibytes] = GetParam();
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(kind, directory.path);
