@@ -96,7 +96,7 @@ bool on_tmpfs(const std::string &path)
 
 } // namespace
 
-bool input_kind(std::string_view name, InputPlan &plan)
+bool set_plan_kind(std::string_view name, InputPlan &plan)
 {
 	struct Named {
 		std::string_view name;
@@ -179,7 +179,7 @@ OpenInput open_input(const InputPlan &plan)
 	}
 }
 
-bool close_input(OpenInput &input, bool &left_whole)
+bool read_rest_and_close(OpenInput &input, bool &left_whole)
 {
 	const std::string_view rest = rest_after_key();
 	std::string left;

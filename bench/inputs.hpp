@@ -40,7 +40,7 @@ struct OpenInput {
 
 // Sets the plan's kind to that of its name, as the options spell it; false
 // for none.
-bool input_kind(std::string_view name, InputPlan &plan);
+bool set_plan_kind(std::string_view name, InputPlan &plan);
 
 // The bytes after the key, which the next reader must find whole.
 std::string_view rest_after_key();
@@ -57,4 +57,4 @@ OpenInput open_input(const InputPlan &plan);
 // Once the run has ended: reads what it left, as the next reader, waits for
 // the feeder and closes the input, and tells whether what was left is the
 // rest after the key, whole; false where the reading or the feeder failed.
-bool close_input(OpenInput &input, bool &left_whole);
+bool read_rest_and_close(OpenInput &input, bool &left_whole);

@@ -56,7 +56,7 @@ struct Runs {
 bool finish_input(OpenInput &input, Runs &runs)
 {
 	bool whole = false;
-	const bool closed = close_input(input, whole);
+	const bool closed = read_rest_and_close(input, whole);
 	runs.left_whole += whole ? 1 : 0;
 	++runs.checked;
 	return closed;
@@ -302,7 +302,7 @@ int measure(int argc, char *argv[])
 		} else if (option == "--once") {
 			once = true;
 		} else if (option.starts_with("--input=")) {
-			if (!input_kind(option.substr(8), plan))
+			if (!set_plan_kind(option.substr(8), plan))
 				return print_usage();
 		} else if (option.starts_with("--blanks=") && number(option.substr(9), 0, value)) {
 			plan.blanks = static_cast<std::uint64_t>(value);
