@@ -13,11 +13,11 @@
 #include <string_view>
 
 // What every run of a benchmark reads, and where it is made: nothing
-// (Kind::null), or the blanks, the key and the rest through a pipe, a FIFO,
+// (StreamKind::null), or the blanks, the key and the rest through a pipe, a FIFO,
 // a UNIX stream socket or a loopback TCP socket that a process of the
 // harness's own fills as the run reads, or from a file on disk or on tmpfs.
 struct InputPlan {
-	Kind kind = Kind::null;
+	StreamKind kind = StreamKind::null;
 	// A file's folder is on tmpfs (/dev/shm), else on a disk.
 	bool on_tmpfs = false;
 	std::uint64_t blanks = 0;

@@ -69,7 +69,7 @@ bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &r
 	OpenInput input = open_input(plan);
 	// The child reports the faults of its own before its exec, in its copy
 	// of this process, so that only the program's are counted.
-	Ends report = make_ends(Kind::pipe, {});
+	Ends report = make_ends(StreamKind::pipe, {});
 	const auto start = std::chrono::steady_clock::now();
 	const pid_t pid = fork();
 	if (pid == 0) {
@@ -418,7 +418,7 @@ int measure(int argc, char *argv[])
 				    percentile(command.spawned_microseconds, 0.9));
 		else
 			std::printf(" - - -");
-		if (plan.kind != Kind::null)
+		if (plan.kind != StreamKind::null)
 			std::printf(" %d %d", command.left_whole, command.checked);
 		else
 			std::printf(" - -");

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 struct Feed {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	std::vector<Chunk> chunks;
 	// What the program must leave for the next reader.
 	std::string rest;
@@ -93,61 +93,61 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, StreamWait,
     ::testing::Values(
 	Feed{.name = "PipeAfterMebibytesOfBlanks",
-	     .input = Kind::pipe,
+	     .input = StreamKind::pipe,
 	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
 	     .rest = " rest of line\nnext line\n"},
 	Feed{.name = "FifoAfterMebibytesOfBlanks",
-	     .input = Kind::fifo,
+	     .input = StreamKind::fifo,
 	     .chunks = {{four_mebibytes_of_blanks}, {"krest"}},
 	     .rest = "rest"},
 	Feed{.name = "StreamSocketAfterMebibytesOfBlanks",
-	     .input = Kind::stream_socket,
+	     .input = StreamKind::stream_socket,
 	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
 	     .rest = " rest of line\nnext line\n"},
 	// The key lies just past what one look takes, 64 KiB after the first
 	// byte: what takes the blanks seen must take no more.
 	Feed{.name = "StreamSocketWithTheKeyJustPastAFullLook",
-	     .input = Kind::stream_socket,
+	     .input = StreamKind::stream_socket,
 	     .chunks = {{std::string(65537, ' ') + "krest"}},
 	     .rest = "rest",
 	     .written_first = true},
 	Feed{.name = "TcpSocketWithTheKeyJustPastAFullLook",
-	     .input = Kind::tcp_socket,
+	     .input = StreamKind::tcp_socket,
 	     .chunks = {{std::string(65537, ' ') + "krest"}},
 	     .rest = "rest",
 	     .written_first = true},
 	Feed{.name = "NonBlockingPipeThatWaitsBetweenBlanks",
-	     .input = Kind::nonblocking_pipe,
+	     .input = StreamKind::nonblocking_pipe,
 	     .chunks = {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
 	     .rest = "rest"},
 	Feed{.name = "NonBlockingStreamSocketThatWaitsBetweenBlanks",
-	     .input = Kind::nonblocking_stream_socket,
+	     .input = StreamKind::nonblocking_stream_socket,
 	     .chunks = {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
 	     .rest = "rest"},
 	Feed{.name = "PipeWhoseWriterTricklesAByteAtATime",
-	     .input = Kind::pipe,
+	     .input = StreamKind::pipe,
 	     .chunks = trickled(" \t \n  krest"),
 	     .rest = "rest"},
 	Feed{.name = "StreamSocketWhoseWriterTricklesAByteAtATime",
-	     .input = Kind::stream_socket,
+	     .input = StreamKind::stream_socket,
 	     .chunks = trickled(" \t \n  krest"),
 	     .rest = "rest"},
 	// A read takes one packet and drops what it leaves of it; the packets
 	// after the key's stay whole, whether the wait finds them one by one
 	// or all at once.
 	Feed{.name = "PipeInPacketMode",
-	     .input = Kind::packet_pipe,
+	     .input = StreamKind::packet_pipe,
 	     .chunks = {{" \t", 50ms}, {"\n", 50ms}, {"  kr"}, {"next"}, {"last"}},
 	     .rest = "nextlast"},
 	Feed{.name = "PipeInPacketModeWrittenAtOnce",
-	     .input = Kind::packet_pipe,
+	     .input = StreamKind::packet_pipe,
 	     .chunks = {{" \t"}, {"\n"}, {" "}, {"  kr"}, {"next"}, {"last"}},
 	     .rest = "nextlast",
 	     .written_first = true},
 	// Where the program can open no pipe to copy the bytes into, it reads
 	// them one at a time.
 	Feed{.name = "PipeWhereTheProgramCanOpenNothing",
-	     .input = Kind::pipe,
+	     .input = StreamKind::pipe,
 	     .chunks = {{std::string(10000, ' ')}, {"krest"}},
 	     .rest = "rest",
 	     .descriptors = Descriptors::none}),
@@ -184,18 +184,18 @@ TEST_P(FirstByte, ThatIsTheKeyTakesOneReadOfOneByte)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FirstByte,
 			 ::testing::Values(Feed{.name = "Pipe",
-						.input = Kind::pipe,
+						.input = StreamKind::pipe,
 						.chunks = {{"krest"}},
 						.rest = "rest"},
 					   Feed{.name = "StreamSocket",
-						.input = Kind::stream_socket,
+						.input = StreamKind::stream_socket,
 						.chunks = {{"krest"}},
 						.rest = "rest"}),
 			 by_name);
 
 struct LowWaterFeed {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	std::vector<Chunk> chunks;
 	bool written_first;
 };
@@ -234,21 +234,24 @@ TEST_P(LowWaterSocket, EndsAtTheKeyWithFewerBytesThanTheMark)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, LowWaterSocket,
     ::testing::Values(
-	LowWaterFeed{"TcpWrittenFirst", Kind::low_water_tcp_socket, {{" \t k rest"}}, true},
+	LowWaterFeed{"TcpWrittenFirst", StreamKind::low_water_tcp_socket, {{" \t k rest"}}, true},
+	LowWaterFeed{"TcpDuringTheWait",
+		     StreamKind::low_water_tcp_socket,
+		     {{" \t", 100ms}, {" k rest"}},
+		     false},
+	LowWaterFeed{"TcpTrickled", StreamKind::low_water_tcp_socket, trickled(" \t k rest"),
+		     false},
 	LowWaterFeed{
-	    "TcpDuringTheWait", Kind::low_water_tcp_socket, {{" \t", 100ms}, {" k rest"}}, false},
-	LowWaterFeed{"TcpTrickled", Kind::low_water_tcp_socket, trickled(" \t k rest"), false},
-	LowWaterFeed{
-	    "UnixStreamWrittenFirst", Kind::low_water_stream_socket, {{" \t k rest"}}, true},
+	    "UnixStreamWrittenFirst", StreamKind::low_water_stream_socket, {{" \t k rest"}}, true},
 	LowWaterFeed{"UnixStreamDuringTheWait",
-		     Kind::low_water_stream_socket,
+		     StreamKind::low_water_stream_socket,
 		     {{" \t", 100ms}, {" k rest"}},
 		     false}),
     by_name);
 
 struct Refusal {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	// The call that the tracer makes fail, and how: the error, and which
 	// calls where not all.
 	const char *call;
@@ -292,26 +295,28 @@ TEST_P(RefusedLookAhead, FallsBackAndLeavesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedLookAhead,
     ::testing::Values(
-	Refusal{"PipeCopyNotPermitted", Kind::pipe, "tee", "EPERM"},
-	Refusal{"PipeCopyOutOfMemory", Kind::pipe, "tee", "ENOMEM"},
-	Refusal{"PipeCopyNotImplemented", Kind::pipe, "tee", "ENOSYS"},
-	Refusal{"FifoCopyInvalid", Kind::fifo, "tee", "EINVAL"},
-	Refusal{"PrivatePipeNotImplemented", Kind::pipe, "pipe2", "ENOSYS"},
-	Refusal{"SocketLookNotPermitted", Kind::stream_socket, "recvfrom", "EPERM"},
-	Refusal{"SocketLookOutOfMemory", Kind::stream_socket, "recvfrom", "ENOMEM"},
-	Refusal{"SocketLookNotImplemented", Kind::stream_socket, "recvfrom", "ENOSYS"},
-	Refusal{"SocketLookInvalid", Kind::stream_socket, "recvfrom", "EINVAL"},
-	Refusal{"LowWaterSocketLookNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM"},
+	Refusal{"PipeCopyNotPermitted", StreamKind::pipe, "tee", "EPERM"},
+	Refusal{"PipeCopyOutOfMemory", StreamKind::pipe, "tee", "ENOMEM"},
+	Refusal{"PipeCopyNotImplemented", StreamKind::pipe, "tee", "ENOSYS"},
+	Refusal{"FifoCopyInvalid", StreamKind::fifo, "tee", "EINVAL"},
+	Refusal{"PrivatePipeNotImplemented", StreamKind::pipe, "pipe2", "ENOSYS"},
+	Refusal{"SocketLookNotPermitted", StreamKind::stream_socket, "recvfrom", "EPERM"},
+	Refusal{"SocketLookOutOfMemory", StreamKind::stream_socket, "recvfrom", "ENOMEM"},
+	Refusal{"SocketLookNotImplemented", StreamKind::stream_socket, "recvfrom", "ENOSYS"},
+	Refusal{"SocketLookInvalid", StreamKind::stream_socket, "recvfrom", "EINVAL"},
+	Refusal{"LowWaterSocketLookNotPermitted", StreamKind::low_water_tcp_socket, "recvfrom",
+		"EPERM"},
 	// The first look succeeds, and the take of what it saw fails.
-	Refusal{"PipeTakeInvalid", Kind::pipe, "splice", "EINVAL"},
-	Refusal{"FifoTakeNotImplemented", Kind::fifo, "splice", "ENOSYS"},
-	Refusal{"SocketTakeNotPermitted", Kind::stream_socket, "recvfrom", "EPERM:when=2"},
-	Refusal{"TcpTakeNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"}),
+	Refusal{"PipeTakeInvalid", StreamKind::pipe, "splice", "EINVAL"},
+	Refusal{"FifoTakeNotImplemented", StreamKind::fifo, "splice", "ENOSYS"},
+	Refusal{"SocketTakeNotPermitted", StreamKind::stream_socket, "recvfrom", "EPERM:when=2"},
+	Refusal{"TcpTakeNotPermitted", StreamKind::low_water_tcp_socket, "recvfrom",
+		"EPERM:when=2"}),
     by_name);
 
 struct SeenTake {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	// What the trace of a take of the white space seen holds.
 	const char *call;
 	const char *sign;
@@ -351,12 +356,12 @@ TEST_P(WhiteSpaceSeen, IsTakenUncopiedAndTheRestStaysWhole)
 	    << "no uncopied take in the trace: " << read_file(log).substr(0, 400);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, WhiteSpaceSeen,
-			 ::testing::Values(SeenTake{"Pipe", Kind::pipe, "splice", "splice(0,"},
-					   SeenTake{"Fifo", Kind::fifo, "splice", "splice(0,"},
-					   SeenTake{"TcpSocket", Kind::tcp_socket, "recvfrom",
-						    "MSG_TRUNC"}),
-			 by_name);
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, WhiteSpaceSeen,
+    ::testing::Values(SeenTake{"Pipe", StreamKind::pipe, "splice", "splice(0,"},
+		      SeenTake{"Fifo", StreamKind::fifo, "splice", "splice(0,"},
+		      SeenTake{"TcpSocket", StreamKind::tcp_socket, "recvfrom", "MSG_TRUNC"}),
+    by_name);
 
 // Two programs waiting on one pipe at once share its bytes as the system
 // hands them out: one may take bytes that the other's look saw, so that the
@@ -369,7 +374,7 @@ TEST(TwoWaiters, OnOnePipeEachEndAtAKeyAndLeaveTheRest)
 	const std::string written = "  k1 k2 rest";
 	for (int round = 0; round < 20; ++round) {
 		const TemporaryDirectory directory;
-		const Ends ends = make_ends(Kind::pipe, directory.path);
+		const Ends ends = make_ends(StreamKind::pipe, directory.path);
 		std::array<Child, 2> waiters;
 		for (Child &waiter : waiters) {
 			start_program(waiter, {.input = given(ends.reader.get())});

@@ -12,7 +12,7 @@
 namespace
 {
 
-class TakeOfWhiteSpaceSeen : public ::testing::TestWithParam<Kind>
+class TakeOfWhiteSpaceSeen : public ::testing::TestWithParam<StreamKind>
 {
 };
 
@@ -22,7 +22,7 @@ class TakeOfWhiteSpaceSeen : public ::testing::TestWithParam<Kind>
 // nothing but the count asked bounds the take.
 TEST_P(TakeOfWhiteSpaceSeen, TakesNoMoreThanItIsAsked)
 {
-	const Kind kind = GetParam();
+	const StreamKind kind = GetParam();
 	if (const std::string why = why_unavailable(kind); !why.empty())
 		SKIP_FOR(why);
 	const TemporaryDirectory directory;
@@ -45,8 +45,8 @@ TEST_P(TakeOfWhiteSpaceSeen, TakesNoMoreThanItIsAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TakeOfWhiteSpaceSeen,
-			 ::testing::Values(Kind::pipe, Kind::fifo, Kind::stream_socket,
-					   Kind::tcp_socket),
+			 ::testing::Values(StreamKind::pipe, StreamKind::fifo,
+					   StreamKind::stream_socket, StreamKind::tcp_socket),
 			 by_name);
 
 } // namespace
