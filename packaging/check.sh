@@ -35,7 +35,7 @@ second_release=$second/in/another/folder/wordpage/build/release-files
 # A release that make package made without some preset's tools is not
 # whole, and fails here, naming what it lacks.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$first/wordpage/build/package-trees/package/CMakeCache.txt")
-packaging/whole_release.sh "$first_release" "$version"
+packaging/check_release.sh "$first_release" "$version"
 (cd "$first_release" && ls) >"$unpacked/first"
 (cd "$second_release" && ls) >"$unpacked/second"
 if ! cmp -s "$unpacked/first" "$unpacked/second"; then
@@ -74,7 +74,7 @@ step "packages"
 make package </dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-trees/package/CMakeCache.txt)
 release=build/release-files
-packaging/whole_release.sh "$release" "$version"
+packaging/check_release.sh "$release" "$version"
 (cd "$release" && sha256sum --check SHA256SUMS)
 
 deb=$release/wordpage_${version}_$(dpkg --print-architecture).deb
@@ -342,7 +342,7 @@ if why=$(unshare --mount true 2>&1); then
 	for name in "wordpage_${version}_$(dpkg --print-architecture).deb" "wordpage-$version.tar.gz"; do
 		[ -f "$unpacked/partial/$name" ] || fail "the release without the i686 cross compiler lacks $name"
 	done
-	packaging/whole_release.sh "$unpacked/partial" "$version" >"$unpacked/partial-whole" 2>&1 &&
+	packaging/check_release.sh "$unpacked/partial" "$version" >"$unpacked/partial-whole" 2>&1 &&
 		fail "a release without the i686 archive passed as whole"
 	grep -q "lacks the files of the presets that make package skipped: i686-linux (" "$unpacked/partial-whole" ||
 		fail_log=$unpacked/partial-whole fail "the check does not name the i686 preset"
