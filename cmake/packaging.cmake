@@ -117,43 +117,29 @@ if(MINGW)
 	endif()
 endif()
 
-# The names users know their machines by, where the processor's name alone
-# does not say it: on 32-bit ARM the calling convention for floating point
-# decides which programs run.
-function(wordpage_machine_name out)
-	string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
-	if(processor MATCHES "^(x86_64|amd64)$")
-		set(name x86_64)
-	elseif(processor MATCHES "^i[3-6]86$")
-		set(name i686)
-	elseif(processor MATCHES "^(aarch64|arm64)$")
-		set(name aarch64)
-	elseif(processor MATCHES "^(ppc64le|ppc64el|powerpc64le)$")
-		set(name ppc64le)
-	elseif(processor MATCHES "^arm")
-		include(CheckCXXSourceCompiles)
-		check_cxx_source_compiles("#ifndef __ARM_PCS_VFP\n#error soft float\n#endif\nint main() {}"
-			WORDPAGE_HARD_FLOAT)
-		if(WORDPAGE_HARD_FLOAT)
-			set(name armhf)
-		else()
-			set(name armel)
-		endif()
-	else()
-		set(name ${processor})
-	endif()
-	set(${out} ${name} PARENT_SCOPE)
-endfunction()
+# Each archive of the release is named after its machine, as the table of
+# machines names it (cmake/machines.txt), and a Linux one says it in its
+# README; a static Linux build for the build machine, which no line names,
+# is named after its processor.
+if(WORDPAGE_MACHINE)
+	include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
+	wordpage_machine(${WORDPAGE_MACHINE})
+	set(wordpage_machine ${wordpage_archive})
+else()
+	string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" wordpage_machine)
+endif()
 
 # The archives' users find a README of their own in them, with the
 # description above.
 if(WIN32)
 	set(CPACK_GENERATOR ZIP)
+	if(WORDPAGE_MACHINE)
+		set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-${wordpage_machine})
+	endif()
 	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
 	configure_file(packaging/archive-readme-windows.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND WORDPAGE_STATIC)
 	set(CPACK_GENERATOR TGZ)
-	wordpage_machine_name(wordpage_machine)
 	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${wordpage_machine})
 	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
 	configure_file(packaging/archive-readme-linux.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)

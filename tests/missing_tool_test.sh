@@ -13,28 +13,28 @@ case_name=$1
 cmake=$2
 source_dir=$3
 architecture=$4
-toolchains=$source_dir/cmake/toolchains
+toolchain=$source_dir/cmake/toolchains/machine.cmake
 command -v mount >/dev/null 2>&1 || skip "mount, which hides the tool, is not installed: install the Debian package mount"
 if [ "$(id -u)" -ne 0 ]; then
 	skip "hiding a tool takes a mount namespace, which needs root"
 fi
 why=$(unshare --mount true 2>&1) || skip "hiding a tool takes a mount namespace, and unshare --mount failed: $why"
 
-# What is hidden, the configure's settings, and the package it must name, if
-# it must fail.
+# What is hidden, the configure's settings (the machine of
+# cmake/machines.txt), and the package it must name, if it must fail.
 testing=ON
-toolchain=""
+machine=""
 case $case_name in
 cross-compiler)
-	hidden=aarch64-linux-gnu-g++ toolchain=aarch64-linux-gnu package=g++-aarch64-linux-gnu ;;
+	hidden=aarch64-linux-gnu-g++ machine=aarch64-linux package=g++-aarch64-linux-gnu ;;
 clang)
-	hidden=clang++ toolchain=aarch64-linux-clang package=clang ;;
+	hidden=clang++ machine=aarch64-linux-clang package=clang ;;
 emulator)
-	hidden=qemu-aarch64 toolchain=aarch64-linux-gnu package=qemu-user ;;
+	hidden=qemu-aarch64 machine=aarch64-linux package=qemu-user ;;
 wine)
-	hidden=wine toolchain=x86_64-w64-mingw32 package=wine ;;
+	hidden=wine machine=windows package=wine ;;
 musl)
-	hidden=/usr/lib/x86_64-linux-musl toolchain=x86_64-linux-musl package=musl-tools testing=OFF ;;
+	hidden=/usr/lib/x86_64-linux-musl machine=musl package=musl-tools testing=OFF ;;
 googletest)
 	hidden="/usr/include/gtest /usr/lib/$architecture/cmake/GTest /usr/src/googletest" package=libgtest-dev ;;
 googletest-not-needed)
@@ -42,15 +42,15 @@ googletest-not-needed)
 *)
 	echo "no such case: $case_name"; exit 2 ;;
 esac
-if [ -n "$toolchain" ]; then
+if [ -n "$machine" ]; then
 	# The toolchain's other tools must be there, so that only the hidden one is missing.
 	for tool in aarch64-linux-gnu-g++:aarch64-linux qemu-aarch64:aarch64-linux clang++:clang \
-		x86_64-w64-mingw32-g++-posix:w64-mingw32 wine:w64-mingw32 musl-gcc:musl; do
-		case $toolchain in
+		x86_64-w64-mingw32-g++-posix:windows wine:windows musl-gcc:musl; do
+		case $machine in
 		*"${tool#*:}"*) command -v "${tool%:*}" >/dev/null 2>&1 || skip "${tool%:*} is not installed" ;;
 		esac
 	done
-	set -- -DCMAKE_TOOLCHAIN_FILE="$toolchains/$toolchain.cmake"
+	set -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DWORDPAGE_MACHINE="$machine"
 else
 	set --
 fi
