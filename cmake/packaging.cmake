@@ -8,8 +8,7 @@
 # and description are those of packaging/debian/control, which a Debian
 # maintainer copies as it is, and its release history is NEWS.
 set(control ${PROJECT_SOURCE_DIR}/packaging/debian/control)
-set(news ${PROJECT_SOURCE_DIR}/NEWS)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${control} ${news})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${control})
 file(STRINGS ${control} control_lines)
 set(wordpage_description "")
 foreach(line IN LISTS control_lines)
@@ -28,8 +27,10 @@ string(SUBSTRING "${wordpage_summary}" 1 -1 rest)
 string(TOUPPER "${first}" first)
 set(wordpage_rpm_summary "${first}${rest}")
 
-# NEWS in Debian's form, for the Debian package, and in rpm's, for the RPM
-# package and the RPM build recipe.  An entry's heading is "wordpage
+# NEWS (cmake/release.cmake) in Debian's form, for the Debian package, and
+# in rpm's, for the RPM package and the RPM build recipe; and the changelog
+# of the Debian source package, an entry for each release, the upstream
+# version with the Debian revision 1.  An entry's heading is "wordpage
 # VERSION (DATE)", its items "  * " and their lines "    "; a ";" would
 # split CMake's list of lines.
 file(READ ${news} entries)
@@ -37,7 +38,7 @@ string(REPLACE ";" "<semicolon>" entries "${entries}")
 string(REPLACE "\n" ";" entries "${entries}")
 set(debian_changelog "")
 set(rpm_changelog "")
-set(newest_version "")
+set(source_changelog "")
 # Each entry is written out at the next heading, or at the end.
 foreach(line IN LISTS entries ITEMS "wordpage end (end)")
 	string(REPLACE "<semicolon>" ";" line "${line}")
@@ -56,23 +57,22 @@ foreach(line IN LISTS entries ITEMS "wordpage end (end)")
 		string(REPLACE "\n    " "\n  " rpm_items "${rpm_items}")
 		string(REPLACE "%" "%%" rpm_items "${rpm_items}")
 		string(APPEND rpm_changelog "* ${rpm_date} ${wordpage_Maintainer} - ${entry_version}-1${rpm_items}\n")
+		string(APPEND source_changelog "wordpage (${entry_version}-1) unstable; urgency=medium\n\n"
+			"  * New upstream release.\n\n -- ${wordpage_Maintainer}  ${entry_date}\n\n")
 	endif()
 	if(heading)
 		set(entry_version ${next_version})
 		set(entry_date ${next_date})
 		set(items "")
-		if(NOT newest_version)
-			set(newest_version ${entry_version})
-		endif()
 	elseif(DEFINED entry_version AND line MATCHES "^  ")
 		string(APPEND items "${line}\n")
 	endif()
 endforeach()
 string(STRIP "${rpm_changelog}" rpm_changelog)
-if(NOT newest_version STREQUAL PROJECT_VERSION)
-	message(FATAL_ERROR "NEWS does not begin with an entry \"wordpage ${PROJECT_VERSION} (DATE)\", "
-		"for the version CMakeLists.txt declares")
-endif()
+# The oldest entry is the Debian package's first.
+string(REGEX REPLACE "  \\* New upstream release\\.(\n\n -- [^\n]*\n\n)$" "  * Initial release.\\1"
+	source_changelog "${source_changelog}")
+string(STRIP "${source_changelog}" source_changelog)
 set(changelog ${PROJECT_BINARY_DIR}/changelog)
 file(CONFIGURE OUTPUT ${changelog} CONTENT "${debian_changelog}" @ONLY)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/rpm-changelog.txt CONTENT "${rpm_changelog}\n" @ONLY)
@@ -93,6 +93,9 @@ set(CPACK_WORDPAGE_RELEASE_TIME ${wordpage_release_time})
 # the version, the description and the changelog above.
 set(generated_source ${PROJECT_BINARY_DIR}/generated-source)
 configure_file(packaging/wordpage.spec.in ${generated_source}/packaging/wordpage.spec @ONLY)
+# The Debian source package's changelog, which a maintainer copies with the
+# rest of packaging/debian from the source archive.
+file(CONFIGURE OUTPUT ${generated_source}/packaging/debian/changelog CONTENT "${source_changelog}\n" @ONLY)
 
 # The source archive of the release, wordpage-VERSION.tar.gz: the tracked
 # files and the RPM build recipe under one folder, wordpage-VERSION, every
