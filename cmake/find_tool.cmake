@@ -8,11 +8,12 @@
 # PACKAGE, or OR", so that it is the configure's only error, and no later one
 # that misleads.  With OPTIONAL the configure goes on: VARIABLE is empty, and
 # a status line names the package and says what goes without it.  TESTS
-# is OPTIONAL for a tool without which tests are skipped or not built: the
-# status line says "skipped: " and which, and under CI=true, where every
-# test must run, the tool's absence stops the configure.
+# is OPTIONAL for a tool without which tests are skipped or not built, by
+# the rule of every skip (cmake/skip.cmake): the configure says "skipped: "
+# and which, and fails under CI=true, where every test must run.
 # A VARIABLE given on the command line is taken as it is.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/skip.cmake)
 # The toolchain files, the project and CPack read this file each under its
 # own policies; a function keeps those of its definition.
 cmake_policy(PUSH)
@@ -39,13 +40,10 @@ function(wordpage_find_tool variable tool package)
 		message(STATUS "${tool} is not installed (Debian package ${package}): ${arg_OPTIONAL}")
 		return()
 	endif()
-	if(DEFINED arg_TESTS AND NOT "$ENV{CI}" STREQUAL "true")
-		list(JOIN tool " or " tool)
-		message(STATUS "skipped: ${arg_TESTS}: ${tool} is not installed: install the Debian package ${package}")
-		return()
-	endif()
 	if(DEFINED arg_TESTS)
-		set(arg_OR "run without CI=true, where every test must run, to skip ${arg_TESTS}")
+		list(JOIN tool " or " tool)
+		wordpage_skip("${arg_TESTS}: ${tool} is not installed: install the Debian package ${package}")
+		return()
 	endif()
 	list(JOIN tool " or " missing)
 	if(DEFINED arg_FOR)
