@@ -211,18 +211,20 @@ for said in 'Stack protected: yes=^| [^|]* | yes |' \
 done
 echo "the release's tables list its $(grep -c '^| `' "$release/release-files.md") files and the hardening of its $(grep -c '^| `' "$release/hardening.md") programs"
 
-# The source archive holds the tracked files, the RPM build recipe made
-# from them and the list of its files that it carries, under one folder.
+# The source archive holds the tracked files, the RPM build recipe and the
+# Debian source package's changelog made from them and the list of its
+# files that it carries, under one folder.
 # rpmbuild -ta builds the source and binary RPM packages from it, every
 # test run in %check, with the archive's recipe, which rpmlint finds fault
 # with only where packaging/README.md explains.
 step "the source archive builds the RPM packages by rpmbuild -ta"
 source=$release/wordpage-$version.tar.gz
 tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
-{ git ls-files; echo packaging/wordpage.spec; echo .source-files; } | sed "s,^,wordpage-$version/," |
+{ git ls-files; echo packaging/wordpage.spec; echo packaging/debian/changelog; echo .source-files; } |
+	sed "s,^,wordpage-$version/," |
 	LC_ALL=C sort >"$unpacked/tracked"
 tar -tzf "$source" | LC_ALL=C sort | diff "$unpacked/tracked" - ||
-	{ echo "$source does not hold the tracked files and the RPM build recipe"; exit 1; }
+	{ echo "$source does not hold the tracked files, the RPM build recipe and the Debian changelog"; exit 1; }
 # Debian's rpm database knows none of the build's dependencies.
 nodeps=""
 [ -f /etc/debian_version ] && nodeps=--nodeps
