@@ -41,9 +41,11 @@ VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirec
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
 SCRIPTS = .ci/run .ci/*.sh bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
-# Each is built by its cross compiler and tested under its emulator.
-CROSS = i686-linux aarch64-linux s390x-linux armel-linux armhf-linux riscv64-linux ppc64el-linux \
-	aarch64-linux-clang windows
+# The machines the project builds for, one a line (see its heading); the
+# shell reads each list of their presets from it.  Each machine with an
+# emulator is built by its cross compiler and tested under its emulator.
+MACHINES = cmake/machines.txt
+CROSS = $$(awk '!/^\#/ && NF && $$5 != "-" { print $$1 }' $(MACHINES))
 # Debian's musl-tools, whose C library the musl build links.
 MUSL_COMPILER = musl-gcc
 # The build tree that make install installs, and whose record make
@@ -137,10 +139,10 @@ distcheck: dist
 
 # The Debian and RPM packages, the archives of the static builds for
 # Windows and for each Linux machine, and the source archive, with their
-# checksums: the release.  The x86-64 Linux archive comes from the musl
-# build; aarch64-linux-clang builds aarch64-linux's
-# machine again, and is a test build only.
-PACKAGED = package $(CROSS:aarch64-linux-clang=)
+# checksums: the release.  Each machine with an archive is packed, the
+# x86-64 Linux one from the musl build; aarch64-linux-clang builds
+# aarch64-linux's machine again, and is a test build only.
+PACKAGED = package $$(awk '!/^\#/ && NF && $$8 != "-" { print $$1 }' $(MACHINES))
 ## package: the release's packages and archives, with their checksums, in build/release-files
 # Every tool the packages need is named at once, before any is built: git
 # only in a clone, whose files it lists.
@@ -148,7 +150,7 @@ PACKAGE_TOOLS = dpkg-shlibdeps=dpkg-dev file=file rpmbuild=rpm gzip=gzip mandoc=
 package:
 	$(CMAKE_NEEDED)
 	if [ -e .git ]; then $(NEED) $(PACKAGE_TOOLS) git=git; else $(NEED) $(PACKAGE_TOOLS); fi
-	$(JOBS) packaging/release.sh build/release-files $(PACKAGED) musl
+	$(JOBS) packaging/release.sh build/release-files $(PACKAGED)
 
 # Checks the release that make package makes: built twice, it is the same;
 # the packages pass lintian and rpmlint, and hold what they should.
@@ -187,6 +189,10 @@ lint:
 		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \
 		-I src src tests bench
 	shellcheck $(SCRIPTS)
+	if grep -n 'GTEST_SKIP' tests/*.cpp bench/*.cpp; then \
+		echo "a test skips through SKIP_FOR or SKIP_UNLESS_BUILT_FOR (tests/harness.hpp), not GTEST_SKIP()"; \
+		exit 1; \
+	fi
 
 # The second run checks the path of a failed write, which must end in status 1.
 ## memcheck: the program under valgrind, whose every error and leak fails it

@@ -11,7 +11,8 @@
 # The systems come from the archive that this machine's apt reads, or from
 # WORDPAGE_DEBIAN_MIRROR, and are made afresh in a temporary folder each run
 # and removed after it.  A suite whose archive cannot be reached is skipped,
-# saying why; every step runs, and the run fails if any of them failed.
+# saying why, or under CI=true fails the run;
+# every step runs, and the run fails if any of them failed.
 set -eu
 cd "$(dirname "$0")/.."
 # shellcheck source=.ci/common.sh
@@ -51,8 +52,8 @@ trap 'rm -rf "$folder"' EXIT
 for suite in "$@"; do
 	step "Debian $suite: a clean system with $packages"
 	if ! mirror=$(reachable_mirror "$suite" "$folder/why"); then
-		echo "skipped: no archive that this machine's apt reads serves Debian $suite:"
-		cat "$folder/why"
+		skip_step "no archive that this machine's apt reads serves Debian $suite:
+$(cat "$folder/why")"
 		skipped="$skipped $suite"
 		continue
 	fi

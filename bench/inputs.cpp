@@ -98,22 +98,22 @@ bool on_tmpfs(const std::string &path)
 
 } // namespace
 
-bool input_kind(std::string_view name, InputPlan &plan)
+bool set_plan_kind(std::string_view name, InputPlan &plan)
 {
 	struct Named {
 		std::string_view name;
-		Kind kind;
+		StreamKind kind;
 		// cppcheck cannot see the member read through the pointer found.
 		// cppcheck-suppress unusedStructMember
 		bool on_tmpfs;
 	};
 	constexpr std::array<Named, 6> names{{
-	    {"pipe", Kind::pipe, false},
-	    {"fifo", Kind::fifo, false},
-	    {"stream_socket", Kind::stream_socket, false},
-	    {"tcp_socket", Kind::tcp_socket, false},
-	    {"file", Kind::file, false},
-	    {"tmpfs_file", Kind::file, true},
+	    {"pipe", StreamKind::pipe, false},
+	    {"fifo", StreamKind::fifo, false},
+	    {"stream_socket", StreamKind::stream_socket, false},
+	    {"tcp_socket", StreamKind::tcp_socket, false},
+	    {"file", StreamKind::file, false},
+	    {"tmpfs_file", StreamKind::file, true},
 	}};
 	const auto *const found = std::find_if(
 	    names.begin(), names.end(), [name](const Named &each) { return each.name == name; });
@@ -151,25 +151,25 @@ std::string_view rest_after_key()
 
 bool prepare_input(InputPlan &plan, std::string &why_not)
 {
-	if (plan.kind != Kind::fifo && plan.kind != Kind::file)
+	if (plan.kind != StreamKind::fifo && plan.kind != StreamKind::file)
 		return true;
 	std::string parent = plan.parent.empty() ? temporary_parent() : plan.parent;
 	if (plan.on_tmpfs)
 		parent = "/dev/shm";
-	if (plan.kind == Kind::file && plan.on_tmpfs && !on_tmpfs(parent)) {
+	if (plan.kind == StreamKind::file && plan.on_tmpfs && !on_tmpfs(parent)) {
 		why_not = parent + " is not on tmpfs, or this system cannot tell";
 		return false;
 	}
-	if (plan.kind == Kind::file && !plan.on_tmpfs && on_tmpfs(parent)) {
+	if (plan.kind == StreamKind::file && !plan.on_tmpfs && on_tmpfs(parent)) {
 		why_not = parent + " is on tmpfs, not on a disk";
 		return false;
 	}
 	plan.folder.emplace(parent);
-	if (plan.kind == Kind::fifo)
+	if (plan.kind == StreamKind::fifo)
 		return true;
 	// The whole input is on its file system before the runs, so that no
 	// writing back of it goes on during them.
-	const Ends ends = make_ends(Kind::file, plan.folder->path);
+	const Ends ends = make_ends(StreamKind::file, plan.folder->path);
 	if (!write_input(ends.writer.get(), plan) || fsync(ends.writer.get()) == -1)
 		fail("write " + ends.path);
 	plan.path = ends.path;
@@ -179,20 +179,20 @@ bool prepare_input(InputPlan &plan, std::string &why_not)
 OpenInput open_input(const InputPlan &plan)
 {
 	switch (plan.kind) {
-	case Kind::pipe:
-	case Kind::stream_socket:
-	case Kind::tcp_socket:
+	case StreamKind::pipe:
+	case StreamKind::stream_socket:
+	case StreamKind::tcp_socket:
 		return start_feeder(plan, make_ends(plan.kind, {}));
-	case Kind::fifo:
-		return start_feeder(plan, make_ends(Kind::fifo, plan.folder->path));
-	case Kind::file:
+	case StreamKind::fifo:
+		return start_feeder(plan, make_ends(StreamKind::fifo, plan.folder->path));
+	case StreamKind::file:
 		return {.run = open_or_fail(plan.path)};
 	default:
 		return {.run = open_or_fail("/dev/null")};
 	}
 }
 
-bool close_input(OpenInput &input, bool &left_whole)
+bool read_rest_and_close(OpenInput &input, bool &left_whole)
 {
 	const std::string_view rest = rest_after_key();
 	std::string left;

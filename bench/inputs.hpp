@@ -14,11 +14,11 @@
 #include <string_view>
 
 // What every run of a benchmark reads, and where it is made: nothing
-// (Kind::null), or the white space, the key and the rest through a pipe, a FIFO,
+// (StreamKind::null), or the white space, the key and the rest through a pipe, a FIFO,
 // a UNIX stream socket or a loopback TCP socket that a process of the
 // harness's own fills as the run reads, or from a file on disk or on tmpfs.
 struct InputPlan {
-	Kind kind = Kind::null;
+	StreamKind kind = StreamKind::null;
 	// A file's folder is on tmpfs (/dev/shm), else on a disk.
 	bool on_tmpfs = false;
 	// How many bytes of white space come before the key, and which.
@@ -43,7 +43,7 @@ struct OpenInput {
 
 // Sets the plan's kind to that of its name, as the options spell it; false
 // for none.
-bool input_kind(std::string_view name, InputPlan &plan);
+bool set_plan_kind(std::string_view name, InputPlan &plan);
 
 // Sets the plan's white space to the run of its name (white_space_runs.hpp);
 // false for none.
@@ -64,4 +64,4 @@ OpenInput open_input(const InputPlan &plan);
 // Once the run has ended: reads what it left, as the next reader, waits for
 // the feeder and closes the input, and tells whether what was left is the
 // rest after the key, whole; false where the reading or the feeder failed.
-bool close_input(OpenInput &input, bool &left_whole);
+bool read_rest_and_close(OpenInput &input, bool &left_whole);

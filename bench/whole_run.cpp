@@ -56,7 +56,7 @@ struct Runs {
 bool finish_input(OpenInput &input, Runs &runs)
 {
 	bool whole = false;
-	const bool closed = close_input(input, whole);
+	const bool closed = read_rest_and_close(input, whole);
 	runs.left_whole += whole ? 1 : 0;
 	++runs.checked;
 	return closed;
@@ -69,7 +69,7 @@ bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &r
 	OpenInput input = open_input(plan);
 	// The child reports the faults of its own before its exec, in its copy
 	// of this process, so that only the program's are counted.
-	Ends report = make_ends(Kind::pipe, {});
+	Ends report = make_ends(StreamKind::pipe, {});
 	const auto start = std::chrono::steady_clock::now();
 	const pid_t pid = fork();
 	if (pid == 0) {
@@ -306,7 +306,7 @@ int measure(int argc, char *argv[])
 		} else if (option == "--once") {
 			once = true;
 		} else if (option.starts_with("--input=")) {
-			if (!input_kind(option.substr(8), plan))
+			if (!set_plan_kind(option.substr(8), plan))
 				return print_usage();
 		} else if (option.starts_with("--white-bytes=") &&
 			   number(option.substr(14), 0, value)) {
@@ -426,7 +426,7 @@ int measure(int argc, char *argv[])
 				    percentile(command.spawned_microseconds, 0.9));
 		else
 			std::printf(" - - -");
-		if (plan.kind != Kind::null)
+		if (plan.kind != StreamKind::null)
 			std::printf(" %d %d", command.left_whole, command.checked);
 		else
 			std::printf(" - -");

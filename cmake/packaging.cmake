@@ -8,8 +8,7 @@
 # and description are those of packaging/debian/control, which a Debian
 # maintainer copies as it is, and its release history is NEWS.
 set(control ${PROJECT_SOURCE_DIR}/packaging/debian/control)
-set(news ${PROJECT_SOURCE_DIR}/NEWS)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${control} ${news})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${control})
 file(STRINGS ${control} control_lines)
 set(wordpage_description "")
 foreach(line IN LISTS control_lines)
@@ -28,8 +27,10 @@ string(SUBSTRING "${wordpage_summary}" 1 -1 rest)
 string(TOUPPER "${first}" first)
 set(wordpage_rpm_summary "${first}${rest}")
 
-# NEWS in Debian's form, for the Debian package, and in rpm's, for the RPM
-# package and the RPM build recipe.  An entry's heading is "wordpage
+# NEWS (cmake/release.cmake) in Debian's form, for the Debian package, and
+# in rpm's, for the RPM package and the RPM build recipe; and the changelog
+# of the Debian source package, an entry for each release, the upstream
+# version with the Debian revision 1.  An entry's heading is "wordpage
 # VERSION (DATE)", its items "  * " and their lines "    "; a ";" would
 # split CMake's list of lines.
 file(READ ${news} entries)
@@ -37,7 +38,7 @@ string(REPLACE ";" "<semicolon>" entries "${entries}")
 string(REPLACE "\n" ";" entries "${entries}")
 set(debian_changelog "")
 set(rpm_changelog "")
-set(newest_version "")
+set(source_changelog "")
 # Each entry is written out at the next heading, or at the end.
 foreach(line IN LISTS entries ITEMS "wordpage end (end)")
 	string(REPLACE "<semicolon>" ";" line "${line}")
@@ -56,23 +57,22 @@ foreach(line IN LISTS entries ITEMS "wordpage end (end)")
 		string(REPLACE "\n    " "\n  " rpm_items "${rpm_items}")
 		string(REPLACE "%" "%%" rpm_items "${rpm_items}")
 		string(APPEND rpm_changelog "* ${rpm_date} ${wordpage_Maintainer} - ${entry_version}-1${rpm_items}\n")
+		string(APPEND source_changelog "wordpage (${entry_version}-1) unstable; urgency=medium\n\n"
+			"  * New upstream release.\n\n -- ${wordpage_Maintainer}  ${entry_date}\n\n")
 	endif()
 	if(heading)
 		set(entry_version ${next_version})
 		set(entry_date ${next_date})
 		set(items "")
-		if(NOT newest_version)
-			set(newest_version ${entry_version})
-		endif()
 	elseif(DEFINED entry_version AND line MATCHES "^  ")
 		string(APPEND items "${line}\n")
 	endif()
 endforeach()
 string(STRIP "${rpm_changelog}" rpm_changelog)
-if(NOT newest_version STREQUAL PROJECT_VERSION)
-	message(FATAL_ERROR "NEWS does not begin with an entry \"wordpage ${PROJECT_VERSION} (DATE)\", "
-		"for the version CMakeLists.txt declares")
-endif()
+# The oldest entry is the Debian package's first.
+string(REGEX REPLACE "  \\* New upstream release\\.(\n\n -- [^\n]*\n\n)$" "  * Initial release.\\1"
+	source_changelog "${source_changelog}")
+string(STRIP "${source_changelog}" source_changelog)
 set(changelog ${PROJECT_BINARY_DIR}/changelog)
 file(CONFIGURE OUTPUT ${changelog} CONTENT "${debian_changelog}" @ONLY)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/rpm-changelog.txt CONTENT "${rpm_changelog}\n" @ONLY)
@@ -97,6 +97,9 @@ set(wordpage_rpm_licence ISC)
 set(wordpage_rpm_group Applications/Text)
 set(generated_source ${PROJECT_BINARY_DIR}/generated-source)
 configure_file(packaging/wordpage.spec.in ${generated_source}/packaging/wordpage.spec @ONLY)
+# The Debian source package's changelog, which a maintainer copies with the
+# rest of packaging/debian from the source archive.
+file(CONFIGURE OUTPUT ${generated_source}/packaging/debian/changelog CONTENT "${source_changelog}\n" @ONLY)
 
 # The source archive of the release, wordpage-VERSION.tar.gz: the tracked
 # files and the RPM build recipe under one folder, wordpage-VERSION, every
@@ -121,33 +124,17 @@ if(MINGW)
 	endif()
 endif()
 
-# The names users know their machines by, where the processor's name alone
-# does not say it: on 32-bit ARM the calling convention for floating point
-# decides which programs run.
-function(wordpage_machine_name out)
-	string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
-	if(processor MATCHES "^(x86_64|amd64)$")
-		set(name x86_64)
-	elseif(processor MATCHES "^i[3-6]86$")
-		set(name i686)
-	elseif(processor MATCHES "^(aarch64|arm64)$")
-		set(name aarch64)
-	elseif(processor MATCHES "^(ppc64le|ppc64el|powerpc64le)$")
-		set(name ppc64le)
-	elseif(processor MATCHES "^arm")
-		include(CheckCXXSourceCompiles)
-		check_cxx_source_compiles("#ifndef __ARM_PCS_VFP\n#error soft float\n#endif\nint main() {}"
-			WORDPAGE_HARD_FLOAT)
-		if(WORDPAGE_HARD_FLOAT)
-			set(name armhf)
-		else()
-			set(name armel)
-		endif()
-	else()
-		set(name ${processor})
-	endif()
-	set(${out} ${name} PARENT_SCOPE)
-endfunction()
+# Each archive of the release is named after its machine, as the table of
+# machines names it (cmake/machines.txt), and a Linux one says it in its
+# README; a static Linux build for the build machine, which no line names,
+# is named after its processor.
+if(WORDPAGE_MACHINE)
+	include(${CMAKE_CURRENT_LIST_DIR}/machines.cmake)
+	wordpage_machine(${WORDPAGE_MACHINE})
+	set(wordpage_machine ${wordpage_archive})
+else()
+	string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" wordpage_machine)
+endif()
 
 # The README for users, of the Linux archives and of every install, from
 # one text, packaging/readme.in, with the description above: what the
@@ -198,11 +185,13 @@ wordpage_user_readme(${PROJECT_BINARY_DIR}/README installed)
 # description above.
 if(WIN32)
 	set(CPACK_GENERATOR ZIP)
+	if(WORDPAGE_MACHINE)
+		set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-${wordpage_machine})
+	endif()
 	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
 	configure_file(packaging/archive-readme-windows.in ${CPACK_WORDPAGE_ARCHIVE_README} @ONLY)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND WORDPAGE_STATIC)
 	set(CPACK_GENERATOR TGZ)
-	wordpage_machine_name(wordpage_machine)
 	set(CPACK_PACKAGE_FILE_NAME wordpage-${PROJECT_VERSION}-linux-${wordpage_machine})
 	set(CPACK_WORDPAGE_ARCHIVE_README ${PROJECT_BINARY_DIR}/archive-readme.txt)
 	wordpage_user_readme(${CPACK_WORDPAGE_ARCHIVE_README} archive)

@@ -37,7 +37,7 @@ second_release=$second/in/another/folder/wordpage/build/release-files
 # A release that make package made without some preset's tools is not
 # whole, and fails here, naming what it lacks.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$first/wordpage/build/package-trees/package/CMakeCache.txt")
-packaging/whole_release.sh "$first_release" "$version"
+packaging/check_release.sh "$first_release" "$version"
 (cd "$first_release" && ls) >"$unpacked/first"
 (cd "$second_release" && ls) >"$unpacked/second"
 if ! cmp -s "$unpacked/first" "$unpacked/second"; then
@@ -81,7 +81,7 @@ echo stray >"$stray"
 make package </dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-trees/package/CMakeCache.txt)
 release=build/release-files
-packaging/whole_release.sh "$release" "$version"
+packaging/check_release.sh "$release" "$version"
 [ ! -e "$release/${stray##*/}" ] || { echo "$stray, left in a build tree, entered the release"; exit 1; }
 rm -f "$stray"
 (cd "$release" && sha256sum --check SHA256SUMS)
@@ -222,18 +222,20 @@ for said in 'Stack protected: yes=^| [^|]* | yes |' \
 done
 echo "the release's tables list its $(grep -c '^| `' "$release/release-files.md") files and the hardening of its $(grep -c '^| `' "$release/hardening.md") programs"
 
-# The source archive holds the tracked files, the RPM build recipe made
-# from them and the list of its files that it carries, under one folder.
+# The source archive holds the tracked files, the RPM build recipe and the
+# Debian source package's changelog made from them and the list of its
+# files that it carries, under one folder.
 # rpmbuild -ta builds the source and binary RPM packages from it, every
 # test run in %check, with the archive's recipe, which rpmlint finds fault
 # with only where packaging/README.md explains.
 step "the source archive builds the RPM packages by rpmbuild -ta"
 source=$release/wordpage-$version.tar.gz
 tar -tzf "$source" | grep -v "^wordpage-$version/" && { echo "$source has files outside its folder"; exit 1; }
-{ git ls-files; echo packaging/wordpage.spec; echo .source-files; } | sed "s,^,wordpage-$version/," |
+{ git ls-files; echo packaging/wordpage.spec; echo packaging/debian/changelog; echo .source-files; } |
+	sed "s,^,wordpage-$version/," |
 	LC_ALL=C sort >"$unpacked/tracked"
 tar -tzf "$source" | LC_ALL=C sort | diff "$unpacked/tracked" - ||
-	{ echo "$source does not hold the tracked files and the RPM build recipe"; exit 1; }
+	{ echo "$source does not hold the tracked files, the RPM build recipe and the Debian changelog"; exit 1; }
 # Debian's rpm database knows none of the build's dependencies.
 nodeps=""
 [ -f /etc/debian_version ] && nodeps=--nodeps
@@ -390,7 +392,7 @@ if why=$(unshare --mount true 2>&1); then
 	for name in "wordpage_${version}_$(dpkg --print-architecture).deb" "wordpage-$version.tar.gz"; do
 		[ -f "$unpacked/partial/$name" ] || fail "the release without the i686 cross compiler lacks $name"
 	done
-	packaging/whole_release.sh "$unpacked/partial" "$version" >"$unpacked/partial-whole" 2>&1 &&
+	packaging/check_release.sh "$unpacked/partial" "$version" >"$unpacked/partial-whole" 2>&1 &&
 		fail "a release without the i686 archive passed as whole"
 	grep -q "lacks the files of the presets that make package skipped: i686-linux (" "$unpacked/partial-whole" ||
 		fail_log=$unpacked/partial-whole fail "the check does not name the i686 preset"

@@ -67,30 +67,30 @@ namespace
 {
 
 struct KindName {
-	Kind kind;
+	StreamKind kind;
 	const char *name;
 };
 
 constexpr std::array<KindName, 19> kind_names{{
-    {Kind::pipe, "Pipe"},
-    {Kind::nonblocking_pipe, "NonBlockingPipe"},
-    {Kind::packet_pipe, "PipeInPacketMode"},
-    {Kind::fifo, "Fifo"},
-    {Kind::stream_socket, "StreamSocket"},
-    {Kind::nonblocking_stream_socket, "NonBlockingStreamSocket"},
-    {Kind::tcp_socket, "TcpSocket"},
-    {Kind::low_water_stream_socket, "LowWaterStreamSocket"},
-    {Kind::low_water_tcp_socket, "LowWaterTcpSocket"},
-    {Kind::datagram_socket, "DatagramSocket"},
-    {Kind::sequenced_packet_socket, "SequencedPacketSocket"},
-    {Kind::file, "File"},
-    {Kind::null, "Null"},
-    {Kind::full, "FullDevice"},
-    {Kind::closed, "Closed"},
-    {Kind::broken_pipe, "BrokenPipe"},
-    {Kind::terminal, "Terminal"},
-    {Kind::terminal_controller, "TerminalController"},
-    {Kind::given, "Given"},
+    {StreamKind::pipe, "Pipe"},
+    {StreamKind::nonblocking_pipe, "NonBlockingPipe"},
+    {StreamKind::packet_pipe, "PipeInPacketMode"},
+    {StreamKind::fifo, "Fifo"},
+    {StreamKind::stream_socket, "StreamSocket"},
+    {StreamKind::nonblocking_stream_socket, "NonBlockingStreamSocket"},
+    {StreamKind::tcp_socket, "TcpSocket"},
+    {StreamKind::low_water_stream_socket, "LowWaterStreamSocket"},
+    {StreamKind::low_water_tcp_socket, "LowWaterTcpSocket"},
+    {StreamKind::datagram_socket, "DatagramSocket"},
+    {StreamKind::sequenced_packet_socket, "SequencedPacketSocket"},
+    {StreamKind::file, "File"},
+    {StreamKind::null, "Null"},
+    {StreamKind::full, "FullDevice"},
+    {StreamKind::closed, "Closed"},
+    {StreamKind::broken_pipe, "BrokenPipe"},
+    {StreamKind::terminal, "Terminal"},
+    {StreamKind::terminal_controller, "TerminalController"},
+    {StreamKind::given, "Given"},
 }};
 
 // A test runner may start with a standard stream closed; a pipe must not
@@ -313,39 +313,39 @@ class Actions
 	{
 		const bool is_input = target == 0;
 		switch (stream.kind) {
-		case Kind::closed:
+		case StreamKind::closed:
 			check(posix_spawn_file_actions_addclose(&actions_, target));
 			return {};
-		case Kind::null:
-		case Kind::full:
-		case Kind::file: {
-			const std::string &name = stream.kind == Kind::null   ? null_path
-						  : stream.kind == Kind::full ? full_path
-									      : stream.path;
+		case StreamKind::null:
+		case StreamKind::full:
+		case StreamKind::file: {
+			const std::string &name = stream.kind == StreamKind::null   ? null_path
+						  : stream.kind == StreamKind::full ? full_path
+										    : stream.path;
 			const int flags = is_input ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
 			check(posix_spawn_file_actions_addopen(&actions_, target, name.c_str(),
 							       flags, 0644));
 			return {};
 		}
-		case Kind::given:
+		case StreamKind::given:
 			check(
 			    posix_spawn_file_actions_adddup2(&actions_, stream.descriptor, target));
 			return {};
-		case Kind::terminal:
+		case StreamKind::terminal:
 			throw std::logic_error("a terminal is not started by posix_spawn");
 		default:
 			break;
 		}
-		Ends ends =
-		    make_ends(stream.kind == Kind::broken_pipe ? Kind::pipe : stream.kind, {});
+		Ends ends = make_ends(
+		    stream.kind == StreamKind::broken_pipe ? StreamKind::pipe : stream.kind, {});
 		Descriptor program_end = std::move(is_input ? ends.reader : ends.writer);
 		Descriptor test_end = std::move(is_input ? ends.writer : ends.reader);
-		if (!is_input && stream.kind == Kind::nonblocking_pipe) {
+		if (!is_input && stream.kind == StreamKind::nonblocking_pipe) {
 			make_nonblocking(program_end.get());
 			filler = fill(program_end.get());
 		}
 		// Closing the only reader before the child exists leaves no race.
-		if (stream.kind == Kind::broken_pipe)
+		if (stream.kind == StreamKind::broken_pipe)
 			test_end.reset();
 		check(posix_spawn_file_actions_adddup2(&actions_, program_end.get(), target));
 		kept_.push_back(std::move(program_end));
@@ -463,7 +463,7 @@ void remove_tree(const std::string &path)
 
 } // namespace
 
-std::string name_of(Kind kind)
+std::string name_of(StreamKind kind)
 {
 	const auto *const found =
 	    std::find_if(kind_names.begin(), kind_names.end(),
@@ -471,35 +471,35 @@ std::string name_of(Kind kind)
 	return found == kind_names.end() ? "Unnamed" : found->name;
 }
 
-std::ostream &operator<<(std::ostream &out, Kind kind)
+std::ostream &operator<<(std::ostream &out, StreamKind kind)
 {
 	return out << name_of(kind);
 }
 
-std::string why_unavailable(Kind kind)
+std::string why_unavailable(StreamKind kind)
 {
-	if (kind == Kind::packet_pipe) {
+	if (kind == StreamKind::packet_pipe) {
 		Ends ends;
 		return make_packet_pipe(ends);
 	}
-	if (kind == Kind::full && !has_full_device())
+	if (kind == StreamKind::full && !has_full_device())
 		return "this system has no /dev/full";
-	if (kind == Kind::terminal || kind == Kind::terminal_controller)
+	if (kind == StreamKind::terminal || kind == StreamKind::terminal_controller)
 		return why_no_terminal();
 	return {};
 }
 
-Ends make_ends(Kind kind, const std::string &directory)
+Ends make_ends(StreamKind kind, const std::string &directory)
 {
 	switch (kind) {
-	case Kind::pipe:
+	case StreamKind::pipe:
 		return make_pipe();
-	case Kind::nonblocking_pipe: {
+	case StreamKind::nonblocking_pipe: {
 		Ends ends = make_pipe();
 		make_nonblocking(ends.reader.get());
 		return ends;
 	}
-	case Kind::packet_pipe: {
+	case StreamKind::packet_pipe: {
 		Ends ends;
 		if (const std::string why = make_packet_pipe(ends); !why.empty()) {
 			errno = ENOTSUP;
@@ -507,7 +507,7 @@ Ends make_ends(Kind kind, const std::string &directory)
 		}
 		return ends;
 	}
-	case Kind::fifo: {
+	case StreamKind::fifo: {
 		const std::string path = directory + "/fifo";
 		if (mkfifo(path.c_str(), 0600) == -1)
 			fail("mkfifo " + path);
@@ -519,31 +519,31 @@ Ends make_ends(Kind kind, const std::string &directory)
 			fail("unlink " + path);
 		return ends;
 	}
-	case Kind::stream_socket:
+	case StreamKind::stream_socket:
 		return make_socket_pair(SOCK_STREAM);
-	case Kind::nonblocking_stream_socket: {
+	case StreamKind::nonblocking_stream_socket: {
 		Ends ends = make_socket_pair(SOCK_STREAM);
 		make_nonblocking(ends.reader.get());
 		return ends;
 	}
-	case Kind::tcp_socket:
+	case StreamKind::tcp_socket:
 		return make_tcp_connection();
-	case Kind::low_water_stream_socket:
+	case StreamKind::low_water_stream_socket:
 		return with_low_water_mark(make_socket_pair(SOCK_STREAM));
-	case Kind::low_water_tcp_socket:
+	case StreamKind::low_water_tcp_socket:
 		return with_low_water_mark(make_tcp_connection());
-	case Kind::datagram_socket:
+	case StreamKind::datagram_socket:
 		return make_socket_pair(SOCK_DGRAM);
-	case Kind::sequenced_packet_socket:
+	case StreamKind::sequenced_packet_socket:
 		return make_socket_pair(SOCK_SEQPACKET);
-	case Kind::terminal_controller: {
+	case StreamKind::terminal_controller: {
 		std::string path;
 		Ends ends;
 		ends.reader = open_terminal(path);
 		ends.writer = open_or_fail(path, O_RDWR | O_NOCTTY);
 		return ends;
 	}
-	case Kind::file: {
+	case StreamKind::file: {
 		const std::string path = directory + "/input";
 		Ends ends;
 		ends.writer = open_or_fail(path, O_RDWR | O_CREAT);
@@ -574,12 +574,12 @@ void set_low_water_mark(int fd, int mark)
 
 Stream file_at(std::string path)
 {
-	return {Kind::file, std::move(path), -1};
+	return {StreamKind::file, std::move(path), -1};
 }
 
 Stream given(int fd)
 {
-	return {Kind::given, {}, fd};
+	return {StreamKind::given, {}, fd};
 }
 
 Child::~Child()
@@ -657,7 +657,7 @@ void start(Child &child, const std::string &path, const Launch &launch)
 	child.started = std::chrono::steady_clock::now();
 	// Writing to a child that has ended must fail, not end the tests.
 	signal(SIGPIPE, SIG_IGN);
-	if (launch.input.kind == Kind::terminal || launch.output.kind == Kind::terminal)
+	if (launch.input.kind == StreamKind::terminal || launch.output.kind == StreamKind::terminal)
 		start_on_terminal(child, path, launch);
 	else
 		spawn(child, path, launch);

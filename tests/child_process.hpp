@@ -50,7 +50,7 @@ class Descriptor
 // pseudo-terminal that takes the three standard streams; as two ends, the
 // terminal's controlling side reads what its other side writes.  A file is the one
 // at the stream's path; given is a descriptor the caller opened and keeps.
-enum class Kind {
+enum class StreamKind {
 	pipe,
 	nonblocking_pipe,
 	packet_pipe,
@@ -73,13 +73,13 @@ enum class Kind {
 };
 
 // The kind's name in a test's name: "Pipe", "DatagramSocket"...
-std::string name_of(Kind kind);
+std::string name_of(StreamKind kind);
 
 // Writes the kind's name, so that a failure names the kind it was on.
-std::ostream &operator<<(std::ostream &out, Kind kind);
+std::ostream &operator<<(std::ostream &out, StreamKind kind);
 
 // Why this system cannot make the kind, or empty where it can.
-std::string why_unavailable(Kind kind);
+std::string why_unavailable(StreamKind kind);
 
 // The two ends of an input or output that the caller makes: the reader
 // and the writer, one descriptor each, closed at exec.  A FIFO's reader is
@@ -96,7 +96,7 @@ struct Ends {
 
 // Makes an input or output of kind pipe, nonblocking_pipe, packet_pipe,
 // fifo, the sockets or file, with the file or FIFO it needs in directory.
-Ends make_ends(Kind kind, const std::string &directory);
+Ends make_ends(StreamKind kind, const std::string &directory);
 
 // The receive low-water mark, in bytes, of the reader of a kind with one:
 // more than a test's white space, key and rest make together.
@@ -112,14 +112,14 @@ void set_low_water_mark(int fd, int mark);
 // One of the child's standard streams: a kind, and the path of a file or
 // the descriptor given.
 struct Stream {
-	Kind kind = Kind::pipe;
+	StreamKind kind = StreamKind::pipe;
 	std::string path{};
 	int descriptor = -1;
 
 	// A kind alone reads as the stream of that kind.
 	// cppcheck-suppress noExplicitConstructor
-	Stream(Kind stream_kind) : kind(stream_kind) {} // NOLINT(google-explicit-constructor)
-	Stream(Kind stream_kind, std::string file, int fd)
+	Stream(StreamKind stream_kind) : kind(stream_kind) {} // NOLINT(google-explicit-constructor)
+	Stream(StreamKind stream_kind, std::string file, int fd)
 	    : kind(stream_kind), path(std::move(file)), descriptor(fd)
 	{
 	}
@@ -135,10 +135,10 @@ struct Launch {
 	std::vector<std::string> arguments{};
 	// Replaces the whole environment when set.
 	std::optional<std::vector<std::string>> environment{};
-	Stream input = Kind::pipe;
-	Stream output = Kind::pipe;
+	Stream input = StreamKind::pipe;
+	Stream output = StreamKind::pipe;
 	// A pipe, or a non-blocking pipe that is full at first.
-	Stream error = Kind::pipe;
+	Stream error = StreamKind::pipe;
 };
 
 // A started child, in a process group of its own, which every process it

@@ -63,27 +63,44 @@ std::string limit_descriptors(const Child &child, Descriptors descriptors);
 // so that a check that cannot run there fails rather than skips.
 bool in_ci();
 
-// Skips the test, saying why, or fails it in continuous integration.
+// Every skip of every test follows one rule, so that continuous integration
+// (CI=true) passes only where each case that applies to its builds has run;
+// no test calls GTEST_SKIP() itself.
+// - A case that cannot run on this machine, for want of a tool, a device,
+//   a permission or a call of its system, is skipped saying why, and fails
+//   under CI=true, which has them all: SKIP_FOR(reason).
+// - A case that does not apply to the program this build makes (run under
+//   an emulator, linked statically or dynamically, sanitized) is known by
+//   the build's own constants, the same on every machine, and runs in the
+//   builds it applies to: SKIP_UNLESS_BUILT_FOR(applies, reason) skips it,
+//   under CI=true too, where applies, which must be a constant, is false.
+// Either says "skipped: " and why, which make's list of skipped tests names.
 #define SKIP_FOR(reason)                                                                           \
 	do {                                                                                       \
 		if (in_ci())                                                                       \
 			FAIL() << "cannot run: " << (reason);                                      \
 		GTEST_SKIP() << "skipped: " << (reason);                                           \
 	} while (false)
+#define SKIP_UNLESS_BUILT_FOR(applies, reason)                                                     \
+	do {                                                                                       \
+		if constexpr (!(applies))                                                          \
+			GTEST_SKIP() << "skipped: not for this build: " << (reason);               \
+	} while (false)
+
+inline constexpr bool runs_natively = std::string_view(emulator_path).empty();
 
 // The fixture of tests that start the program on a terminal or under a
 // tracer, which act on the process they start: under an emulator that is
-// the emulator rather than the program, so there they are skipped.
+// the emulator rather than the program, so they apply to native builds alone.
 template <typename Base = ::testing::Test>
 class NativeOnly : public Base
 {
       protected:
 	void SetUp() override
 	{
-		if (!std::string_view(emulator_path).empty())
-			GTEST_SKIP()
-			    << "skipped: runs only where the program runs natively, not under "
-			    << emulator_path;
+		SKIP_UNLESS_BUILT_FOR(runs_natively,
+				      std::string("the program runs under ") + emulator_path +
+					  ", which a terminal or a tracer would act on instead");
 	}
 };
 

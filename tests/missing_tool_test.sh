@@ -16,7 +16,7 @@ case_name=$1
 cmake=$2
 source_dir=$3
 architecture=$4
-toolchains=$source_dir/cmake/toolchains
+toolchain=$source_dir/cmake/toolchains/machine.cmake
 command -v mount >/dev/null 2>&1 || skip "mount, which hides the tool, is not installed: install the Debian package mount"
 if [ "$(id -u)" -ne 0 ]; then
 	skip "hiding a tool takes a mount namespace, which needs root"
@@ -24,11 +24,12 @@ fi
 why=$(unshare --mount true 2>&1) || skip "hiding a tool takes a mount namespace, and unshare --mount failed: $why"
 
 # What is hidden; what the configure looks for before it, each TOOL=PACKAGE,
-# a program or a file; the configure's settings; the package it must name,
+# a program or a file; the configure's settings (the machine of
+# cmake/machines.txt, or a preset); the package it must name,
 # if it must fail; and what else it must offer, if anything: a plain
 # configure may leave the tests out, make test's preset may not.
 testing=ON
-toolchain=""
+machine=""
 before=""
 preset=""
 without_tests="configure with -DBUILD_TESTING=OFF to build without the tests"
@@ -39,18 +40,18 @@ gtest="/usr/include/gtest /usr/lib/$architecture/cmake/GTest /usr/src/googletest
 gtest_source=/usr/src/googletest/CMakeLists.txt=googletest
 case $case_name in
 cross-compiler)
-	hidden=aarch64-linux-gnu-g++ toolchain=aarch64-linux-gnu package=g++-aarch64-linux-gnu ;;
+	hidden=aarch64-linux-gnu-g++ machine=aarch64-linux package=g++-aarch64-linux-gnu ;;
 clang)
 	# The clang toolchain takes the root and the binutils of the GNU one.
-	hidden=clang++ toolchain=aarch64-linux-clang package=clang before=aarch64-linux-gnu-g++=g++-aarch64-linux-gnu ;;
+	hidden=clang++ machine=aarch64-linux-clang package=clang before=aarch64-linux-gnu-g++=g++-aarch64-linux-gnu ;;
 emulator)
-	hidden=qemu-aarch64 toolchain=aarch64-linux-gnu package=qemu-user instead=$without_tests
+	hidden=qemu-aarch64 machine=aarch64-linux package=qemu-user instead=$without_tests
 	before="aarch64-linux-gnu-g++=g++-aarch64-linux-gnu $gtest_source" ;;
 wine)
-	hidden=wine toolchain=x86_64-w64-mingw32 package=wine instead=$without_tests
+	hidden=wine machine=windows package=wine instead=$without_tests
 	before="x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix $gtest_source" ;;
 musl)
-	hidden=/usr/lib/x86_64-linux-musl toolchain=x86_64-linux-musl package=musl-tools testing=OFF ;;
+	hidden=/usr/lib/x86_64-linux-musl machine=musl package=musl-tools testing=OFF ;;
 googletest)
 	hidden=$gtest package=libgtest-dev instead=$without_tests ;;
 googletest-in-make-test)
@@ -68,7 +69,7 @@ for tool_package in $before; do
 	esac || skip "the configure looks for $tool before $hidden, and $tool is not installed: install the Debian package ${tool_package#*=}"
 done
 set --
-[ -z "$toolchain" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$toolchains/$toolchain.cmake"
+[ -z "$machine" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DWORDPAGE_MACHINE="$machine"
 [ -z "$preset" ] || set -- --preset "$preset"
 
 scratch=$(mktemp -d)

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 struct Failure {
 	const char *name;
-	Kind output;
+	StreamKind output;
 	int error;
 };
 
@@ -33,7 +33,7 @@ TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 {
 	const Failure &failure = GetParam();
 	if (const std::string why = why_unavailable(failure.output); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	Child child;
 	start_program(child, {.output = failure.output});
 	ASSERT_TRUE(read_until(
@@ -47,8 +47,8 @@ TEST_P(WriteError, IsReportedOnceThenTheProgramWaitsAndFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteError,
-			 ::testing::Values(Failure{"FullDevice", Kind::full, ENOSPC},
-					   Failure{"ClosedOutput", Kind::closed, EBADF}),
+			 ::testing::Values(Failure{"FullDevice", StreamKind::full, ENOSPC},
+					   Failure{"ClosedOutput", StreamKind::closed, EBADF}),
 			 by_name);
 
 // An output that cannot take the page, the signal that its failed write
@@ -58,7 +58,7 @@ struct Ending {
 	// Shell commands that set the program's limits first.
 	const char *setup;
 	// What standard output is: a pipe or a stream socket without a reader, or a file.
-	Kind output;
+	StreamKind output;
 	int signal;
 	// The signal's name for trap.
 	const char *signal_name;
@@ -85,13 +85,13 @@ TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 		    std::string(setup.empty() ? "" : " ") + "trap '' " + ending.signal_name + ";";
 	const TemporaryDirectory directory;
 	Launch launch = with_script(setup + R"( exec "$@")");
-	launch.input = Kind::null;
+	launch.input = StreamKind::null;
 	launch.output = ending.output;
 	Ends socket;
-	if (ending.output == Kind::file) {
+	if (ending.output == StreamKind::file) {
 		launch.output = file_at(directory.path + "/page.txt");
-	} else if (ending.output == Kind::stream_socket) {
-		socket = make_ends(Kind::stream_socket, {});
+	} else if (ending.output == StreamKind::stream_socket) {
+		socket = make_ends(StreamKind::stream_socket, {});
 		socket.reader.reset();
 		launch.output = given(socket.writer.get());
 	}
@@ -109,11 +109,11 @@ TEST_P(OutputThatCannotTakeThePage, EndsByTheSignalOrReportsTheFailedWrite)
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, OutputThatCannotTakeThePage,
-    ::testing::Combine(::testing::Values(Ending{"PipeWithoutReader", "", Kind::broken_pipe, SIGPIPE,
-						"PIPE", EPIPE},
-					 Ending{"SocketWithoutReader", "", Kind::stream_socket,
+    ::testing::Combine(::testing::Values(Ending{"PipeWithoutReader", "", StreamKind::broken_pipe,
 						SIGPIPE, "PIPE", EPIPE},
-					 Ending{"FileSizeLimit", "ulimit -f 0;", Kind::file,
+					 Ending{"SocketWithoutReader", "",
+						StreamKind::stream_socket, SIGPIPE, "PIPE", EPIPE},
+					 Ending{"FileSizeLimit", "ulimit -f 0;", StreamKind::file,
 						SIGXFSZ, "XFSZ", EFBIG}),
 		       ::testing::Bool()),
     [](const auto &test) {
@@ -133,7 +133,7 @@ TEST_P(FullOutput, GetsTheWholePageOnceDrained)
 	const bool forbidden = GetParam() == Descriptors::none;
 	const std::time_t before = precise_second();
 	Child child;
-	Launch launch{.input = Kind::null, .output = Kind::nonblocking_pipe};
+	Launch launch{.input = StreamKind::null, .output = StreamKind::nonblocking_pipe};
 	if (forbidden)
 		launch.environment = no_leak_check;
 	start_program(child, launch);
@@ -141,7 +141,7 @@ TEST_P(FullOutput, GetsTheWholePageOnceDrained)
 	// The program meets the full pipe, before its limit is lowered.
 	std::this_thread::sleep_for(settle);
 	if (const std::string reason = limit_descriptors(child, GetParam()); !reason.empty())
-		GTEST_SKIP() << "skipped: " << reason;
+		SKIP_FOR(reason);
 	// The reader takes a block at a time, slowly.
 	for (int slice = 0; slice < 1000 && read_some(child, 20ms); ++slice)
 		std::this_thread::sleep_for(5ms);
@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(DescriptorLimits, FullOutput, ::testing::ValuesIn(descr
 // until it can write, and the line arrives whole once a reader drains it.
 TEST(Program, NonBlockingFullErrorGetsTheWholeErrorLineOnceDrained)
 {
-	if (const std::string why = why_unavailable(Kind::full); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+	if (const std::string why = why_unavailable(StreamKind::full); !why.empty())
+		SKIP_FOR(why);
 	Child child;
-	start_program(child, {.output = Kind::full, .error = Kind::nonblocking_pipe});
+	start_program(child, {.output = StreamKind::full, .error = StreamKind::nonblocking_pipe});
 	ASSERT_GT(child.error_filler, 0U);
 	std::this_thread::sleep_for(100ms);
 	const bool reported = read_until(child, [](const Child &c) {
@@ -197,27 +197,27 @@ TEST_P(FailedClose, IsReportedAsAWriteError)
 {
 	Child child;
 	if (GetParam().by_tracer) {
-		if (!program_is_static)
-			GTEST_SKIP()
-			    << "skipped: the loader of a dynamic program fails on a close that "
-			       "fails; the interposed close tests this program";
+		SKIP_UNLESS_BUILT_FOR(
+		    program_is_static,
+		    "the loader of a dynamic program fails on a close that fails; "
+		    "the interposed close tests this program");
 		if (const std::string why = why_tracing_cannot_run(); !why.empty())
 			SKIP_FOR(why);
 		start_traced(child, "/dev/null",
 			     {"-e", "trace=close", "-e", "inject=close:error=EIO"},
-			     {.input = Kind::null});
+			     {.input = StreamKind::null});
 	} else {
-		if (program_is_static)
-			GTEST_SKIP()
-			    << "skipped: the program is linked statically: no library can replace "
-			       "its close";
+		SKIP_UNLESS_BUILT_FOR(
+		    !program_is_static,
+		    "the program is linked statically: no library can replace its "
+		    "close");
 		// The sanitizers' run-time library would otherwise insist on
 		// being loaded first.
 		start_program(child, {.environment =
 					  std::vector<std::string>{
 					      std::string("LD_PRELOAD=") + failing_close_path,
 					      "ASAN_OPTIONS=verify_asan_link_order=0"},
-				      .input = Kind::null});
+				      .input = StreamKind::null});
 	}
 	ASSERT_TRUE(wait_for_exit(child));
 	EXPECT_EQ(child.status, 1);

@@ -15,7 +15,7 @@ namespace
 TEST(Program, PrintsFiveHundredWordsOfTheNineteenLettersAndNothingElse)
 {
 	Child child;
-	run_program(child, {.input = Kind::null});
+	run_program(child, {.input = StreamKind::null});
 	ASSERT_EQ(child.status, 0);
 	EXPECT_EQ(child.err, "");
 	const std::string &out = child.out;
@@ -45,7 +45,7 @@ class PageOfTheSecond : public ::testing::TestWithParam<Variation>
 TEST_P(PageOfTheSecond, IsWhatTheProgramPrints)
 {
 	Launch launch = GetParam().launch;
-	launch.input = Kind::null;
+	launch.input = StreamKind::null;
 	const std::time_t before = precise_second();
 	Child child;
 	run_program(child, launch);
@@ -78,7 +78,7 @@ TEST(Program, PrintsThePageOfTheSecondJustAfterTheSecondTurns)
 		while (before == previous)
 			before = precise_second();
 		Child child;
-		run_program(child, {.input = Kind::null});
+		run_program(child, {.input = StreamKind::null});
 		const std::time_t after = precise_second();
 		ASSERT_EQ(child.status, 0);
 		EXPECT_TRUE(is_page_of_a_second(child.out, before, after));
@@ -87,7 +87,7 @@ TEST(Program, PrintsThePageOfTheSecondJustAfterTheSecondTurns)
 
 struct Destination {
 	const char *name;
-	Kind output;
+	StreamKind output;
 };
 
 // Only the case of a terminal needs one.
@@ -97,9 +97,9 @@ class OneWrite : public NativeOnly<::testing::TestWithParam<Destination>>
 	void SetUp() override
 	{
 		NativeOnly::SetUp();
-		if (IsSkipped() || GetParam().output != Kind::terminal)
+		if (IsSkipped() || GetParam().output != StreamKind::terminal)
 			return;
-		if (const std::string why = why_unavailable(Kind::terminal); !why.empty())
+		if (const std::string why = why_unavailable(StreamKind::terminal); !why.empty())
 			SKIP_FOR(why);
 	}
 };
@@ -113,19 +113,20 @@ TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 	const TemporaryDirectory directory;
 	const std::string log = directory.path + "/strace.log";
 	const std::string file = directory.path + "/page.txt";
-	const Kind output = GetParam().output;
+	const StreamKind output = GetParam().output;
 	Child child;
-	start_traced(child, log, {"-e", "trace=write,writev"},
-		     {.input = output == Kind::terminal ? Kind::terminal : Kind::null,
-		      .output = output == Kind::file ? file_at(file) : output});
-	if (output == Kind::terminal) {
+	start_traced(
+	    child, log, {"-e", "trace=write,writev"},
+	    {.input = output == StreamKind::terminal ? StreamKind::terminal : StreamKind::null,
+	     .output = output == StreamKind::file ? file_at(file) : output});
+	if (output == StreamKind::terminal) {
 		ASSERT_TRUE(read_until(child, holds_whole_page));
 		ASSERT_TRUE(send(child, "x\r"));
 	}
 	ASSERT_TRUE(wait_for_exit(child));
 	ASSERT_EQ(child.status, 0) << child.err;
 
-	const std::string page = output == Kind::file ? read_file(file) : child.out;
+	const std::string page = output == StreamKind::file ? read_file(file) : child.out;
 	// Keep only the page: a terminal echoes what the test typed.
 	std::size_t seen = 0;
 	std::size_t length = 0;
@@ -141,9 +142,9 @@ TEST_P(OneWrite, HandsTheWholePageToTheSystemInOneCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, OneWrite,
-			 ::testing::Values(Destination{"Pipe", Kind::pipe},
-					   Destination{"RegularFile", Kind::file},
-					   Destination{"Terminal", Kind::terminal}),
+			 ::testing::Values(Destination{"Pipe", StreamKind::pipe},
+					   Destination{"RegularFile", StreamKind::file},
+					   Destination{"Terminal", StreamKind::terminal}),
 			 by_name);
 
 } // namespace

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 struct Feed {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	std::vector<Chunk> chunks;
 	// What the program must leave for the next reader.
 	std::string rest;
@@ -55,7 +55,7 @@ TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 {
 	const Feed &input = GetParam();
 	if (const std::string why = why_unavailable(input.input); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(input.input, directory.path);
 	bool fed = false;
@@ -65,7 +65,7 @@ TEST_P(StreamWait, TakesTheKeyAndLeavesTheRestWhole)
 	start_program(child, {.environment = no_leak_check, .input = given(ends.reader.get())});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	if (const std::string reason = limit_descriptors(child, input.descriptors); !reason.empty())
-		GTEST_SKIP() << "skipped: " << reason;
+		SKIP_FOR(reason);
 	std::thread writer([&] {
 		if (!input.written_first)
 			fed = feed(ends.writer.get(), input.chunks);
@@ -97,68 +97,68 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, StreamWait,
     ::testing::Values(
 	Feed{.name = "PipeAfterMebibytesOfBlanks",
-	     .input = Kind::pipe,
+	     .input = StreamKind::pipe,
 	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
 	     .rest = " rest of line\nnext line\n"},
 	Feed{.name = "FifoAfterMebibytesOfBlanks",
-	     .input = Kind::fifo,
+	     .input = StreamKind::fifo,
 	     .chunks = {{four_mebibytes_of_blanks}, {"krest"}},
 	     .rest = "rest"},
 	Feed{.name = "StreamSocketAfterMebibytesOfBlanks",
-	     .input = Kind::stream_socket,
+	     .input = StreamKind::stream_socket,
 	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
 	     .rest = " rest of line\nnext line\n"},
 	// The key lies just past what one look takes, 64 KiB after the first
 	// byte: what takes the blanks seen must take no more.
 	Feed{.name = "StreamSocketWithTheKeyJustPastAFullLook",
-	     .input = Kind::stream_socket,
+	     .input = StreamKind::stream_socket,
 	     .chunks = {{std::string(65537, ' ') + "krest"}},
 	     .rest = "rest",
 	     .written_first = true},
 	Feed{.name = "TcpSocketWithTheKeyJustPastAFullLook",
-	     .input = Kind::tcp_socket,
+	     .input = StreamKind::tcp_socket,
 	     .chunks = {{std::string(65537, ' ') + "krest"}},
 	     .rest = "rest",
 	     .written_first = true},
 	Feed{.name = "NonBlockingPipeThatWaitsBetweenBlanks",
-	     .input = Kind::nonblocking_pipe,
+	     .input = StreamKind::nonblocking_pipe,
 	     .chunks = {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
 	     .rest = "rest"},
 	Feed{.name = "NonBlockingStreamSocketThatWaitsBetweenBlanks",
-	     .input = Kind::nonblocking_stream_socket,
+	     .input = StreamKind::nonblocking_stream_socket,
 	     .chunks = {{" \n", 100ms}, {std::string(100000, ' '), 100ms}, {"\tkrest"}},
 	     .rest = "rest"},
 	Feed{.name = "PipeWhoseWriterTricklesAByteAtATime",
-	     .input = Kind::pipe,
+	     .input = StreamKind::pipe,
 	     .chunks = trickled(" \t \n  krest"),
 	     .rest = "rest"},
 	Feed{.name = "StreamSocketWhoseWriterTricklesAByteAtATime",
-	     .input = Kind::stream_socket,
+	     .input = StreamKind::stream_socket,
 	     .chunks = trickled(" \t \n  krest"),
 	     .rest = "rest"},
 	// A read takes one packet and drops what it leaves of it; the packets
 	// after the key's stay whole, whether the wait finds them one by one
 	// or all at once.
 	Feed{.name = "PipeInPacketMode",
-	     .input = Kind::packet_pipe,
+	     .input = StreamKind::packet_pipe,
 	     .chunks = {{" \t", 50ms}, {"\n", 50ms}, {"  kr"}, {"next"}, {"last"}},
 	     .rest = "nextlast"},
 	Feed{.name = "PipeInPacketModeWrittenAtOnce",
-	     .input = Kind::packet_pipe,
+	     .input = StreamKind::packet_pipe,
 	     .chunks = {{" \t"}, {"\n"}, {" "}, {"  kr"}, {"next"}, {"last"}},
 	     .rest = "nextlast",
 	     .written_first = true},
 	// The controlling side of a pseudo-terminal answers for its other
 	// side's canonical mode, but is a stream of what that side writes.
 	Feed{.name = "TerminalController",
-	     .input = Kind::terminal_controller,
+	     .input = StreamKind::terminal_controller,
 	     .chunks = {{"  k rest\nnext\n"}},
 	     .rest = " rest\r\nnext\r\n",
 	     .written_first = true},
 	// Where the program can open no pipe to copy the bytes into, it reads
 	// them one at a time.
 	Feed{.name = "PipeWhereTheProgramCanOpenNothing",
-	     .input = Kind::pipe,
+	     .input = StreamKind::pipe,
 	     .chunks = {{std::string(10000, ' ')}, {"krest"}},
 	     .rest = "rest",
 	     .descriptors = Descriptors::none}),
@@ -171,15 +171,15 @@ std::vector<Feed> white_space_feeds()
 	struct Way {
 		WhiteSpace run;
 		const char *name;
-		Kind input;
+		StreamKind input;
 	};
 	constexpr std::array<Way, white_space_runs.size()> ways{{
-	    {WhiteSpace::blanks, "BlanksThroughATcpSocket", Kind::tcp_socket},
-	    {WhiteSpace::line_feeds, "LineFeedsThroughAPipe", Kind::pipe},
-	    {WhiteSpace::crlf_pairs, "CrlfPairsThroughAStreamSocket", Kind::stream_socket},
-	    {WhiteSpace::tabs, "TabsThroughAFifo", Kind::fifo},
-	    {WhiteSpace::six_in_turn, "SixInTurnThroughAPipe", Kind::pipe},
-	    {WhiteSpace::random_six, "RandomSixThroughAStreamSocket", Kind::stream_socket},
+	    {WhiteSpace::blanks, "BlanksThroughATcpSocket", StreamKind::tcp_socket},
+	    {WhiteSpace::line_feeds, "LineFeedsThroughAPipe", StreamKind::pipe},
+	    {WhiteSpace::crlf_pairs, "CrlfPairsThroughAStreamSocket", StreamKind::stream_socket},
+	    {WhiteSpace::tabs, "TabsThroughAFifo", StreamKind::fifo},
+	    {WhiteSpace::six_in_turn, "SixInTurnThroughAPipe", StreamKind::pipe},
+	    {WhiteSpace::random_six, "RandomSixThroughAStreamSocket", StreamKind::stream_socket},
 	}};
 	// Long enough that the key lies inside the fourth whole block.
 	const std::string rest = " rest of line\nand the line after it\n";
@@ -227,18 +227,18 @@ TEST_P(FirstByte, ThatIsTheKeyTakesOneReadOfOneByte)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FirstByte,
 			 ::testing::Values(Feed{.name = "Pipe",
-						.input = Kind::pipe,
+						.input = StreamKind::pipe,
 						.chunks = {{"krest"}},
 						.rest = "rest"},
 					   Feed{.name = "StreamSocket",
-						.input = Kind::stream_socket,
+						.input = StreamKind::stream_socket,
 						.chunks = {{"krest"}},
 						.rest = "rest"}),
 			 by_name);
 
 struct LowWaterFeed {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	std::vector<Chunk> chunks;
 	bool written_first;
 	// The mark that the socket's owner sets once the program waits, or 0.
@@ -286,23 +286,26 @@ TEST_P(LowWaterSocket, EndsAtTheKeyWithFewerBytesThanTheMark)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, LowWaterSocket,
     ::testing::Values(
-	LowWaterFeed{"TcpWrittenFirst", Kind::low_water_tcp_socket, {{" \t k rest"}}, true},
+	LowWaterFeed{"TcpWrittenFirst", StreamKind::low_water_tcp_socket, {{" \t k rest"}}, true},
+	LowWaterFeed{"TcpDuringTheWait",
+		     StreamKind::low_water_tcp_socket,
+		     {{" \t", 100ms}, {" k rest"}},
+		     false},
+	LowWaterFeed{"TcpTrickled", StreamKind::low_water_tcp_socket, trickled(" \t k rest"),
+		     false},
 	LowWaterFeed{
-	    "TcpDuringTheWait", Kind::low_water_tcp_socket, {{" \t", 100ms}, {" k rest"}}, false},
-	LowWaterFeed{"TcpTrickled", Kind::low_water_tcp_socket, trickled(" \t k rest"), false},
-	LowWaterFeed{
-	    "UnixStreamWrittenFirst", Kind::low_water_stream_socket, {{" \t k rest"}}, true},
+	    "UnixStreamWrittenFirst", StreamKind::low_water_stream_socket, {{" \t k rest"}}, true},
 	LowWaterFeed{"UnixStreamDuringTheWait",
-		     Kind::low_water_stream_socket,
+		     StreamKind::low_water_stream_socket,
 		     {{" \t", 100ms}, {" k rest"}},
 		     false},
 	LowWaterFeed{"TcpMarkRaisedDuringTheWait",
-		     Kind::tcp_socket,
+		     StreamKind::tcp_socket,
 		     {{" \t", 100ms}, {" k rest"}},
 		     false,
 		     low_water_mark},
 	LowWaterFeed{"TcpMarkLoweredDuringTheWait",
-		     Kind::low_water_tcp_socket,
+		     StreamKind::low_water_tcp_socket,
 		     {{" \t", 100ms}, {" k rest"}},
 		     false,
 		     1}),
@@ -310,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Refusal {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	// The call that the tracer makes fail, and how: the error, and which
 	// calls where not all.
 	const char *call;
@@ -362,42 +365,43 @@ TEST_P(RefusedLookAhead, FallsBackAndLeavesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedLookAhead,
     ::testing::Values(
-	Refusal{"PipeCopyNotPermitted", Kind::pipe, "tee", "EPERM"},
-	Refusal{"PipeCopyOutOfMemory", Kind::pipe, "tee", "ENOMEM"},
-	Refusal{"PipeCopyNotImplemented", Kind::pipe, "tee", "ENOSYS"},
-	Refusal{"FifoCopyInvalid", Kind::fifo, "tee", "EINVAL"},
-	Refusal{"PrivatePipeNotImplemented", Kind::pipe, "pipe2", "ENOSYS"},
-	Refusal{"SocketLookNotPermitted", Kind::stream_socket, "recvfrom", "EPERM"},
-	Refusal{"SocketLookOutOfMemory", Kind::stream_socket, "recvfrom", "ENOMEM"},
-	Refusal{"SocketLookNotImplemented", Kind::stream_socket, "recvfrom", "ENOSYS"},
-	Refusal{"SocketLookInvalid", Kind::stream_socket, "recvfrom", "EINVAL"},
-	Refusal{"LowWaterSocketLookNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM"},
+	Refusal{"PipeCopyNotPermitted", StreamKind::pipe, "tee", "EPERM"},
+	Refusal{"PipeCopyOutOfMemory", StreamKind::pipe, "tee", "ENOMEM"},
+	Refusal{"PipeCopyNotImplemented", StreamKind::pipe, "tee", "ENOSYS"},
+	Refusal{"FifoCopyInvalid", StreamKind::fifo, "tee", "EINVAL"},
+	Refusal{"PrivatePipeNotImplemented", StreamKind::pipe, "pipe2", "ENOSYS"},
+	Refusal{"SocketLookNotPermitted", StreamKind::stream_socket, "recvfrom", "EPERM"},
+	Refusal{"SocketLookOutOfMemory", StreamKind::stream_socket, "recvfrom", "ENOMEM"},
+	Refusal{"SocketLookNotImplemented", StreamKind::stream_socket, "recvfrom", "ENOSYS"},
+	Refusal{"SocketLookInvalid", StreamKind::stream_socket, "recvfrom", "EINVAL"},
+	Refusal{"LowWaterSocketLookNotPermitted", StreamKind::low_water_tcp_socket, "recvfrom",
+		"EPERM"},
 	// The first look succeeds, and the take of what it saw fails.
-	Refusal{"PipeTakeInvalid", Kind::pipe, "splice", "EINVAL"},
-	Refusal{"FifoTakeNotImplemented", Kind::fifo, "splice", "ENOSYS"},
-	Refusal{"SocketTakeNotPermitted", Kind::stream_socket, "recvfrom", "EPERM:when=2"},
-	Refusal{"TcpTakeNotPermitted", Kind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"},
+	Refusal{"PipeTakeInvalid", StreamKind::pipe, "splice", "EINVAL"},
+	Refusal{"FifoTakeNotImplemented", StreamKind::fifo, "splice", "ENOSYS"},
+	Refusal{"SocketTakeNotPermitted", StreamKind::stream_socket, "recvfrom", "EPERM:when=2"},
+	Refusal{"TcpTakeNotPermitted", StreamKind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"},
 	// Where a sandbox will not say how much a low-water socket holds, the
 	// wait looks instead, before it reads; nothing is there at first.
-	Refusal{"LowWaterSocketCountNotPermitted", Kind::low_water_tcp_socket, "ioctl", "EPERM",
+	Refusal{"LowWaterSocketCountNotPermitted", StreamKind::low_water_tcp_socket, "ioctl", "EPERM",
 		""},
-	Refusal{"LowWaterSocketCountNotImplemented", Kind::low_water_tcp_socket, "ioctl", "ENOSYS",
+	Refusal{"LowWaterSocketCountNotImplemented", StreamKind::low_water_tcp_socket, "ioctl", "ENOSYS",
 		""},
-	Refusal{"LowWaterSocketCountAndLookNotPermitted", Kind::low_water_stream_socket,
+	Refusal{"LowWaterSocketCountAndLookNotPermitted", StreamKind::low_water_stream_socket,
 		"ioctl,recvfrom", "EPERM", ""},
-	Refusal{"SocketWatchNotImplemented", Kind::stream_socket, "select,pselect6", "ENOSYS", ""},
-	Refusal{"SocketKindNotPermitted", Kind::stream_socket, "getsockopt", "EPERM"},
-	Refusal{"LowWaterSocketKindNotPermitted", Kind::low_water_tcp_socket, "getsockopt", "EPERM",
+	Refusal{"SocketWatchNotImplemented", StreamKind::stream_socket, "select,pselect6", "ENOSYS", ""},
+	Refusal{"SocketKindNotPermitted", StreamKind::stream_socket, "getsockopt", "EPERM"},
+	Refusal{"LowWaterSocketKindNotPermitted", StreamKind::low_water_tcp_socket, "getsockopt", "EPERM",
 		""},
-	Refusal{"NullDeviceOutOfDescriptors", Kind::pipe, "open,openat", "EMFILE",
+	Refusal{"NullDeviceOutOfDescriptors", StreamKind::pipe, "open,openat", "EMFILE",
 		std::string(1000, ' ') + "\n\t", "/dev/null"},
-	Refusal{"NullDeviceCheckNotPermitted", Kind::pipe, "fstat,newfstatat,statx", "EPERM",
+	Refusal{"NullDeviceCheckNotPermitted", StreamKind::pipe, "fstat,newfstatat,statx", "EPERM",
 		std::string(1000, ' ') + "\n\t", "/dev/null"}),
     by_name);
 
 struct SeenTake {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	// What the trace of a take of the white space seen holds.
 	const char *call;
 	const char *sign;
@@ -437,16 +441,16 @@ TEST_P(WhiteSpaceSeen, IsTakenUncopiedAndTheRestStaysWhole)
 	    << "no uncopied take in the trace: " << read_file(log).substr(0, 400);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, WhiteSpaceSeen,
-			 ::testing::Values(SeenTake{"Pipe", Kind::pipe, "splice", "splice(0,"},
-					   SeenTake{"Fifo", Kind::fifo, "splice", "splice(0,"},
-					   SeenTake{"TcpSocket", Kind::tcp_socket, "recvfrom",
-						    "MSG_TRUNC"}),
-			 by_name);
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, WhiteSpaceSeen,
+    ::testing::Values(SeenTake{"Pipe", StreamKind::pipe, "splice", "splice(0,"},
+		      SeenTake{"Fifo", StreamKind::fifo, "splice", "splice(0,"},
+		      SeenTake{"TcpSocket", StreamKind::tcp_socket, "recvfrom", "MSG_TRUNC"}),
+    by_name);
 
 struct UnseenBytes {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	// What the input holds before the first run, and what is sent during
 	// the last.
 	std::string first;
@@ -474,7 +478,10 @@ TEST_P(BytesThatALookCannotSee, NeitherMakeTheWaitSpinNorHideItsKey)
 	const Ends ends = make_ends(input.input, directory.path);
 	if (input.peek_offset) {
 		if (const std::string why = set_peek_offset(ends.reader.get()); !why.empty())
-			GTEST_SKIP() << "skipped: " << why;
+		{
+			SKIP_UNLESS_BUILT_FOR(runs_natively, "the emulator refuses a peek offset: " + why);
+			SKIP_FOR(why);
+		}
 	}
 	ASSERT_TRUE(write_whole(ends.writer.get(), input.first)) << std::strerror(errno);
 	if (input.out_of_band) {
@@ -498,13 +505,13 @@ TEST_P(BytesThatALookCannotSee, NeitherMakeTheWaitSpinNorHideItsKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BytesThatALookCannotSee,
-    ::testing::Values(UnseenBytes{"UnixStreamWithAnOutOfBandByte", Kind::stream_socket, "  ",
+    ::testing::Values(UnseenBytes{"UnixStreamWithAnOutOfBandByte", StreamKind::stream_socket, "  ",
 				  "krest", true, false, 1, "rest"},
-		      UnseenBytes{"TcpWithAnUrgentByte", Kind::tcp_socket, "  ", "krest", true,
+		      UnseenBytes{"TcpWithAnUrgentByte", StreamKind::tcp_socket, "  ", "krest", true,
 				  false, 1, "rest"},
-		      UnseenBytes{"UnixStreamWithAPeekOffset", Kind::stream_socket, "  k  k rest",
+		      UnseenBytes{"UnixStreamWithAPeekOffset", StreamKind::stream_socket, "  k  k rest",
 				  "", false, true, 2, " rest"},
-		      UnseenBytes{"TcpWithAPeekOffset", Kind::tcp_socket, "  k  k rest", "", false,
+		      UnseenBytes{"TcpWithAPeekOffset", StreamKind::tcp_socket, "  k  k rest", "", false,
 				  true, 2, " rest"}),
     by_name);
 
@@ -540,7 +547,7 @@ TEST_P(NullDeviceReplaced, IsNotUsedAndTheWaitStillTakesItsKey)
 	}
 	// White space alone is seen first, which is what goes to the null
 	// device; the key comes later.
-	const Ends ends = make_ends(Kind::pipe, directory.path);
+	const Ends ends = make_ends(StreamKind::pipe, directory.path);
 	ASSERT_TRUE(write_whole(ends.writer.get(), std::string(1000, ' ') + "\n\t"));
 	Child child;
 	start_in_namespace(child, arguments, {.input = given(ends.reader.get())});
@@ -572,7 +579,7 @@ TEST(TwoWaiters, OnOnePipeEachEndAtAKeyAndLeaveTheRest)
 	const std::string written = "  k1 k2 rest";
 	for (int round = 0; round < 20; ++round) {
 		const TemporaryDirectory directory;
-		const Ends ends = make_ends(Kind::pipe, directory.path);
+		const Ends ends = make_ends(StreamKind::pipe, directory.path);
 		std::array<Child, 2> waiters;
 		for (Child &waiter : waiters) {
 			start_program(waiter, {.input = given(ends.reader.get())});

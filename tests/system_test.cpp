@@ -12,7 +12,7 @@
 namespace
 {
 
-class TakeOfWhiteSpaceSeen : public ::testing::TestWithParam<Kind>
+class TakeOfWhiteSpaceSeen : public ::testing::TestWithParam<StreamKind>
 {
 };
 
@@ -22,9 +22,9 @@ class TakeOfWhiteSpaceSeen : public ::testing::TestWithParam<Kind>
 // nothing but the count asked bounds the take.
 TEST_P(TakeOfWhiteSpaceSeen, TakesNoMoreThanItIsAsked)
 {
-	const Kind kind = GetParam();
+	const StreamKind kind = GetParam();
 	if (const std::string why = why_unavailable(kind); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(kind, directory.path);
 	const std::string written = std::string(2000, ' ') + "krest";
@@ -38,16 +38,15 @@ TEST_P(TakeOfWhiteSpaceSeen, TakesNoMoreThanItIsAsked)
 	const std::ptrdiff_t taken = discard_seen(fd, peek, buffer.data(), asked);
 	stop_peeking(peek);
 	if (taken == -1 && errno == ENOTSUP)
-		GTEST_SKIP() << "skipped: this system takes no white space seen of " << kind
-			     << " uncopied";
+		SKIP_FOR("this system takes no white space seen of " + name_of(kind) + " uncopied");
 	ASSERT_GT(taken, 0) << std::strerror(errno);
 	EXPECT_LE(taken, static_cast<std::ptrdiff_t>(asked));
 	EXPECT_EQ(what_is_left(fd), written.substr(static_cast<std::size_t>(taken)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TakeOfWhiteSpaceSeen,
-			 ::testing::Values(Kind::pipe, Kind::fifo, Kind::stream_socket,
-					   Kind::tcp_socket),
+			 ::testing::Values(StreamKind::pipe, StreamKind::fifo,
+					   StreamKind::stream_socket, StreamKind::tcp_socket),
 			 by_name);
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_P(CanonicalTerminal, EndsAtALineWithAKeyOrAtTheEndOfFile)
 {
 	const Input &input = GetParam();
 	Child child;
-	start_program(child, {.input = Kind::terminal, .output = Kind::terminal});
+	start_program(child, {.input = StreamKind::terminal, .output = StreamKind::terminal});
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	EXPECT_EQ(blanks(child.out), 500U);
 	EXPECT_EQ(child.out.back(), ' ');
@@ -69,8 +69,8 @@ TEST_P(NonCanonicalTerminal, TakesTheKeyAloneAndWaitsThroughEmptyReads)
 	Launch launch = with_script(R"(stty $1 || exit; shift; printf '<ready>'
 "$@" >/dev/null; status=$?; dd bs=100 count=1 2>/dev/null; printf '<status %s>' "$status")",
 				    {GetParam().settings});
-	launch.input = Kind::terminal;
-	launch.output = Kind::terminal;
+	launch.input = StreamKind::terminal;
+	launch.output = StreamKind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(read_until(child, [&](const Child &c) {
@@ -109,8 +109,8 @@ TEST_P(KeyTypedAlone, EndsTheWaitWithNoSpinBefore)
 {
 	Launch launch = with_script(R"(stty $1 || exit; shift; printf '<ready>'; "$@" >/dev/null)",
 				    {GetParam().settings});
-	launch.input = Kind::terminal;
-	launch.output = Kind::terminal;
+	launch.input = StreamKind::terminal;
+	launch.output = StreamKind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(read_until(child, [](const Child &c) {
@@ -155,8 +155,8 @@ TEST_P(ModeSwitchedDuringTheWait, FollowsTheModeAtEachRead)
 	const ModeSwitch &change = GetParam();
 	Launch launch = with_script(R"(stty -echo || exit; printf '<ready>'
 "$@" >/dev/null; status=$?; printf '<left>'; dd bs=100 count=1 2>/dev/null; printf '<status %s>' "$status")");
-	launch.input = Kind::terminal;
-	launch.output = Kind::terminal;
+	launch.input = StreamKind::terminal;
+	launch.output = StreamKind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(read_until(child, [](const Child &c) {
@@ -194,8 +194,8 @@ TEST_F(Terminal, BackgroundJobIsStoppedAtItsFirstReadAndTakesItsKeyInTheForegrou
 {
 	Launch launch = with_script(R"(set -m; "$@" >/dev/null & wait $!
 printf '<stopped %s>' "$?"; fg >/dev/null; printf '<status %s>' "$?")");
-	launch.input = Kind::terminal;
-	launch.output = Kind::terminal;
+	launch.input = StreamKind::terminal;
+	launch.output = StreamKind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(read_until(
@@ -226,8 +226,8 @@ sh -c 'status_file=$1; shift; job=$$
 "$@" 0<&3 >/dev/null; echo "$?" >"$status_file"; } &' sh "$status_file" "$@" & wait $!
 until [ -s "$status_file" ]; do sleep 0.01; done; printf '<status %s>' "$(cat "$status_file")")script",
 				    {directory.path + "/status"});
-	launch.input = Kind::terminal;
-	launch.output = Kind::terminal;
+	launch.input = StreamKind::terminal;
+	launch.output = StreamKind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(wait_for_exit(child)) << "still waiting in an orphaned group: " << child.out;
@@ -245,8 +245,8 @@ TEST_F(Terminal, OutOfCanonicalModeThatHangsUpEndsTheWait)
 stty -icanon -echo min 0 time 0 || exit; printf '<ready>'
 "$@" >/dev/null; echo "$?" >"$status_file")",
 				    {status_path});
-	launch.input = Kind::terminal;
-	launch.output = Kind::terminal;
+	launch.input = StreamKind::terminal;
+	launch.output = StreamKind::terminal;
 	Child child;
 	start(child, shell, launch);
 	ASSERT_TRUE(read_until(child, [](const Child &c) {

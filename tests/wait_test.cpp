@@ -78,15 +78,15 @@ TEST_P(EndOfInputOrError, EndsTheWaitAtOnce)
 
 // A directory cannot be read; that ends the wait as the end of input does.
 INSTANTIATE_TEST_SUITE_P(Inputs, EndOfInputOrError,
-			 ::testing::Values(EndOfInput{"Closed", {.input = Kind::closed}},
-					   EndOfInput{"Null", {.input = Kind::null}},
-					   EndOfInput{"EmptyPipe", {.input = Kind::pipe}},
+			 ::testing::Values(EndOfInput{"Closed", {.input = StreamKind::closed}},
+					   EndOfInput{"Null", {.input = StreamKind::null}},
+					   EndOfInput{"EmptyPipe", {.input = StreamKind::pipe}},
 					   EndOfInput{"Directory", {.input = file_at("/")}}),
 			 by_name);
 
 struct Leftover {
 	const char *name;
-	Kind input;
+	StreamKind input;
 	// A shell script that runs the program as "$@", then reads on.
 	std::string script;
 	// Sent through a pipe or the terminal, or the content of a file input.
@@ -100,7 +100,7 @@ class RestOfInput : public OnTerminal<::testing::TestWithParam<Leftover>>
       protected:
 	void SetUp() override
 	{
-		if (GetParam().input == Kind::terminal)
+		if (GetParam().input == StreamKind::terminal)
 			OnTerminal::SetUp();
 	}
 };
@@ -113,24 +113,24 @@ TEST_P(RestOfInput, StaysForTheNextReader)
 	const TemporaryDirectory directory;
 	Launch launch = with_script(leftover.script);
 	launch.input = leftover.input;
-	if (leftover.input == Kind::terminal)
-		launch.output = Kind::terminal;
-	if (leftover.input == Kind::file) {
+	if (leftover.input == StreamKind::terminal)
+		launch.output = StreamKind::terminal;
+	if (leftover.input == StreamKind::file) {
 		launch.input = file_at(directory.path + "/input");
 		write_file(launch.input.path, leftover.bytes);
 	}
 	Child child;
 	start(child, shell, launch);
-	if (leftover.input == Kind::terminal) {
+	if (leftover.input == StreamKind::terminal) {
 		ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 		ASSERT_TRUE(send(child, leftover.bytes));
-	} else if (leftover.input == Kind::pipe) {
+	} else if (leftover.input == StreamKind::pipe) {
 		ASSERT_TRUE(send(child, leftover.bytes));
 		close_input(child);
 	}
 	ASSERT_TRUE(wait_for_exit(child)) << "still waiting";
 	EXPECT_EQ(child.status, 0) << child.err;
-	if (leftover.input == Kind::terminal)
+	if (leftover.input == StreamKind::terminal)
 		EXPECT_TRUE(child.out.ends_with(leftover.expected)) << child.out;
 	else
 		EXPECT_EQ(child.out, leftover.expected);
@@ -139,15 +139,15 @@ TEST_P(RestOfInput, StaysForTheNextReader)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RestOfInput,
     ::testing::Values(
-	Leftover{"Pipe", Kind::pipe, R"("$@" >/dev/null; cat)", "\n\t x rest of line\nnext line\n",
-		 " rest of line\nnext line\n"},
-	Leftover{"RegularFile", Kind::file, R"("$@" >/dev/null; cat)",
+	Leftover{"Pipe", StreamKind::pipe, R"("$@" >/dev/null; cat)",
 		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
-	Leftover{"HereDocument", Kind::null,
+	Leftover{"RegularFile", StreamKind::file, R"("$@" >/dev/null; cat)",
+		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
+	Leftover{"HereDocument", StreamKind::null,
 		 "{ \"$@\" >/dev/null; read -r line; printf '[%s]' \"$line\"; } <<EOF\n"
 		 "\n\t x rest of line\nnext line\nEOF\n",
 		 "", "[rest of line]"},
-	Leftover{"Terminal", Kind::terminal, R"("$@"; read -r line; printf '[%s]' "$line")",
+	Leftover{"Terminal", StreamKind::terminal, R"("$@"; read -r line; printf '[%s]' "$line")",
 		 "  x rest of line\rnext line\r", "[next line]"}),
     by_name);
 
@@ -161,13 +161,13 @@ class NonBlockingInput : public ::testing::TestWithParam<Descriptors>
 TEST_P(NonBlockingInput, KeepsWaitingForTheKey)
 {
 	Child child;
-	Launch launch{.input = Kind::nonblocking_pipe};
+	Launch launch{.input = StreamKind::nonblocking_pipe};
 	if (GetParam() == Descriptors::none)
 		launch.environment = no_leak_check;
 	start_program(child, launch);
 	ASSERT_TRUE(read_until(child, holds_whole_page)) << child.out;
 	if (const std::string reason = limit_descriptors(child, GetParam()); !reason.empty())
-		GTEST_SKIP() << "skipped: " << reason;
+		SKIP_FOR(reason);
 	EXPECT_TRUE(still_running_after(child, settle))
 	    << "an input with nothing yet ended the wait";
 	// Blanks wake the program, which then waits again.
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(DescriptorLimits, NonBlockingInput, ::testing::ValuesIn
 
 struct RecordKind {
 	const char *name;
-	Kind kind;
+	StreamKind kind;
 };
 
 class RecordInput : public ::testing::TestWithParam<RecordKind>
@@ -215,9 +215,9 @@ TEST_P(RecordInput, FindsTheKeyInsideARecordAndLeavesTheNextRecordsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecordInput,
-			 ::testing::Values(RecordKind{"Datagrams", Kind::datagram_socket},
+			 ::testing::Values(RecordKind{"Datagrams", StreamKind::datagram_socket},
 					   RecordKind{"SequencedPackets",
-						      Kind::sequenced_packet_socket}),
+						      StreamKind::sequenced_packet_socket}),
 			 by_name);
 
 // A file opened for direct access takes reads only into aligned memory; the
@@ -229,7 +229,7 @@ TEST(Program, FileOpenedForDirectAccessGivesUpItsKeyAndTheRest)
 	write_file(path, "\n\t x rest of line\n");
 	Descriptor fd;
 	if (const std::string why = open_for_direct_access(path, fd); !why.empty())
-		GTEST_SKIP() << "skipped: " << why;
+		SKIP_FOR(why);
 	Child child;
 	run_program(child, {.input = given(fd.get())});
 	const off_t offset = lseek(fd.get(), 0, SEEK_CUR);
@@ -284,15 +284,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringTheWait,
 // White space, the key, and a record or the rest after it.  Built here
 // rather than in a conditional expression of two initialiser lists, on
 // which GCC 16 warns of a dangling temporary.
-std::vector<Chunk> white_space_key_and_rest(Kind kind)
+std::vector<Chunk> white_space_key_and_rest(StreamKind kind)
 {
-	if (kind == Kind::datagram_socket)
+	if (kind == StreamKind::datagram_socket)
 		return {{" \n"}, {"  krest"}, {"next"}};
 	return {{" \n  krest"}};
 }
 
 // Each input, under each stack limit, in kibibytes.
-using SmallStack = std::tuple<Kind, int>;
+using SmallStack = std::tuple<StreamKind, int>;
 
 class UnderSmallStack : public NativeOnly<::testing::TestWithParam<SmallStack>>
 {
@@ -314,14 +314,14 @@ constexpr bool sanitized = false;
 // before it starts, lets it write the page and wait on any input.
 TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
 {
-	if (sanitized)
-		GTEST_SKIP() << "the sanitizers' run-time library needs a larger stack of its own";
+	SKIP_UNLESS_BUILT_FOR(!sanitized,
+			      "the sanitizers' run-time library needs a larger stack of its own");
 	const auto [kind, kibibytes] = GetParam();
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(kind, directory.path);
-	const std::string rest = kind == Kind::datagram_socket ? "next" : "rest";
+	const std::string rest = kind == StreamKind::datagram_socket ? "next" : "rest";
 	ASSERT_TRUE(feed(ends.writer.get(), white_space_key_and_rest(kind)));
-	if (kind == Kind::file) {
+	if (kind == StreamKind::file) {
 		ASSERT_EQ(lseek(ends.reader.get(), 0, SEEK_SET), 0);
 	}
 	// The limit is set in the shell that then starts the program, with a
@@ -343,8 +343,8 @@ TEST_P(UnderSmallStack, WaitsOnEveryKindOfInput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, UnderSmallStack,
-			 ::testing::Combine(::testing::Values(Kind::datagram_socket, Kind::file,
-							      Kind::pipe),
+			 ::testing::Combine(::testing::Values(StreamKind::datagram_socket,
+							      StreamKind::file, StreamKind::pipe),
 					    ::testing::Values(16, 32, 64)),
 			 [](const auto &test) {
 				 return name_of(std::get<0>(test.param)) +

@@ -1,8 +1,9 @@
-# Static x86-64 Linux programs on musl, built with the build machine's g++
-# and Debian's musl-dev, which is for C alone and has no C++ library.
+# Static Linux programs on musl for the build machine's processor, built
+# with its g++ and Debian's musl-dev, which is for C alone and has no C++
+# library; machine.cmake reads the triple and the package from the table.
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_SYSTEM_PROCESSOR ${wordpage_processor})
 # The compiler is g++, or the one that CXX names, as for any other build.
 if(NOT CMAKE_CXX_COMPILER)
 	if(DEFINED ENV{CXX})
@@ -14,9 +15,9 @@ endif()
 wordpage_find_tool(wordpage_compiler ${CMAKE_CXX_COMPILER} g++)
 # The tests check that the program carries nothing of glibc.
 set(WORDPAGE_C_LIBRARY musl)
-set(wordpage_musl_include /usr/include/x86_64-linux-musl)
-set(wordpage_musl_lib /usr/lib/x86_64-linux-musl)
-wordpage_find_tool(wordpage_musl_c_library ${wordpage_musl_lib}/libc.a musl-tools FILE
+set(wordpage_musl_include /usr/include/${wordpage_triple})
+set(wordpage_musl_lib /usr/lib/${wordpage_triple})
+wordpage_find_tool(wordpage_musl_c_library ${wordpage_musl_lib}/libc.a ${wordpage_packages} FILE
 	FOR "is musl's C library")
 
 # The program uses only header-only parts of the C++ library, so g++'s own
@@ -43,7 +44,7 @@ set(headers "-nostdinc")
 foreach(directory IN LISTS cxx_headers compiler_headers)
 	string(APPEND headers " -isystem ${directory}")
 endforeach()
-string(APPEND headers " -isystem ${CMAKE_CURRENT_LIST_DIR}/x86_64-linux-musl")
+string(APPEND headers " -isystem ${CMAKE_CURRENT_LIST_DIR}/${wordpage_triple}")
 string(APPEND headers " -isystem ${wordpage_musl_include}")
 set(CMAKE_CXX_FLAGS_INIT "${headers}")
 

@@ -3,7 +3,7 @@
 # SHA256SUMS does not list it, or that make package made without a preset,
 # fails the check of make package-check, which names what it lacks; the
 # whole release passes it.
-# Usage: whole_release_test.sh SOURCE VERSION
+# Usage: check_release_test.sh SOURCE VERSION
 set -eu
 source=$1
 version=$2
@@ -12,7 +12,7 @@ version=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail_log=$scratch/output
-check() { "$source/packaging/whole_release.sh" "$scratch/release" "$version" >"$scratch/output" 2>&1; }
+check() { "$source/packaging/check_release.sh" "$scratch/release" "$version" >"$scratch/output" 2>&1; }
 
 # A small release as make package lays one out: two packages, the source
 # archive, their table and their checksums.

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks that a release folder holds every file of the whole release, each listed in its SHA256SUMS, naming each one missing.
-# Usage: packaging/whole_release.sh RELEASE VERSION
+# Usage: packaging/check_release.sh RELEASE VERSION
 # make package writes the release's table of files, release-files.md, with
 # a row for each file it made and for each preset it skipped because a tool
 # was missing; a release is whole when no preset was skipped, every file of
