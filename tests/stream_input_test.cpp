@@ -380,19 +380,21 @@ INSTANTIATE_TEST_SUITE_P(
 	Refusal{"PipeTakeInvalid", StreamKind::pipe, "splice", "EINVAL"},
 	Refusal{"FifoTakeNotImplemented", StreamKind::fifo, "splice", "ENOSYS"},
 	Refusal{"SocketTakeNotPermitted", StreamKind::stream_socket, "recvfrom", "EPERM:when=2"},
-	Refusal{"TcpTakeNotPermitted", StreamKind::low_water_tcp_socket, "recvfrom", "EPERM:when=2"},
+	Refusal{"TcpTakeNotPermitted", StreamKind::low_water_tcp_socket, "recvfrom",
+		"EPERM:when=2"},
 	// Where a sandbox will not say how much a low-water socket holds, the
 	// wait looks instead, before it reads; nothing is there at first.
-	Refusal{"LowWaterSocketCountNotPermitted", StreamKind::low_water_tcp_socket, "ioctl", "EPERM",
-		""},
-	Refusal{"LowWaterSocketCountNotImplemented", StreamKind::low_water_tcp_socket, "ioctl", "ENOSYS",
-		""},
+	Refusal{"LowWaterSocketCountNotPermitted", StreamKind::low_water_tcp_socket, "ioctl",
+		"EPERM", ""},
+	Refusal{"LowWaterSocketCountNotImplemented", StreamKind::low_water_tcp_socket, "ioctl",
+		"ENOSYS", ""},
 	Refusal{"LowWaterSocketCountAndLookNotPermitted", StreamKind::low_water_stream_socket,
 		"ioctl,recvfrom", "EPERM", ""},
-	Refusal{"SocketWatchNotImplemented", StreamKind::stream_socket, "select,pselect6", "ENOSYS", ""},
-	Refusal{"SocketKindNotPermitted", StreamKind::stream_socket, "getsockopt", "EPERM"},
-	Refusal{"LowWaterSocketKindNotPermitted", StreamKind::low_water_tcp_socket, "getsockopt", "EPERM",
+	Refusal{"SocketWatchNotImplemented", StreamKind::stream_socket, "select,pselect6", "ENOSYS",
 		""},
+	Refusal{"SocketKindNotPermitted", StreamKind::stream_socket, "getsockopt", "EPERM"},
+	Refusal{"LowWaterSocketKindNotPermitted", StreamKind::low_water_tcp_socket, "getsockopt",
+		"EPERM", ""},
 	Refusal{"NullDeviceOutOfDescriptors", StreamKind::pipe, "open,openat", "EMFILE",
 		std::string(1000, ' ') + "\n\t", "/dev/null"},
 	Refusal{"NullDeviceCheckNotPermitted", StreamKind::pipe, "fstat,newfstatat,statx", "EPERM",
@@ -477,9 +479,9 @@ TEST_P(BytesThatALookCannotSee, NeitherMakeTheWaitSpinNorHideItsKey)
 	const TemporaryDirectory directory;
 	const Ends ends = make_ends(input.input, directory.path);
 	if (input.peek_offset) {
-		if (const std::string why = set_peek_offset(ends.reader.get()); !why.empty())
-		{
-			SKIP_UNLESS_BUILT_FOR(runs_natively, "the emulator refuses a peek offset: " + why);
+		if (const std::string why = set_peek_offset(ends.reader.get()); !why.empty()) {
+			SKIP_UNLESS_BUILT_FOR(runs_natively,
+					      "the emulator refuses a peek offset: " + why);
 			SKIP_FOR(why);
 		}
 	}
@@ -507,12 +509,12 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, BytesThatALookCannotSee,
     ::testing::Values(UnseenBytes{"UnixStreamWithAnOutOfBandByte", StreamKind::stream_socket, "  ",
 				  "krest", true, false, 1, "rest"},
-		      UnseenBytes{"TcpWithAnUrgentByte", StreamKind::tcp_socket, "  ", "krest", true,
-				  false, 1, "rest"},
-		      UnseenBytes{"UnixStreamWithAPeekOffset", StreamKind::stream_socket, "  k  k rest",
-				  "", false, true, 2, " rest"},
-		      UnseenBytes{"TcpWithAPeekOffset", StreamKind::tcp_socket, "  k  k rest", "", false,
-				  true, 2, " rest"}),
+		      UnseenBytes{"TcpWithAnUrgentByte", StreamKind::tcp_socket, "  ", "krest",
+				  true, false, 1, "rest"},
+		      UnseenBytes{"UnixStreamWithAPeekOffset", StreamKind::stream_socket,
+				  "  k  k rest", "", false, true, 2, " rest"},
+		      UnseenBytes{"TcpWithAPeekOffset", StreamKind::tcp_socket, "  k  k rest", "",
+				  false, true, 2, " rest"}),
     by_name);
 
 struct NullDevice {
