@@ -17,7 +17,7 @@ bool would_block(int error)
 	return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// Makes call(), one read or peek of fd as the system does it, until it
+// Makes call(), one read or look at fd as the system does it, until it
 // gives a result that is neither an interruption nor, from a non-blocking
 // fd, nothing yet: those mean waiting, not the end of input.  A stream
 // socket is read only once it holds something, since the system would not
@@ -27,24 +27,20 @@ bool would_block(int error)
 // would report them at once again, so a look gives up, and a read pauses
 // before it tries again.
 template <typename Call>
-std::ptrdiff_t when_ready(int fd, InputKind kind, bool looks, Call call)
+Result when_ready(int fd, InputKind kind, bool looks, Call call)
 {
 	Readiness last = Readiness::paused_try_again;
 	if (kind == InputKind::stream_socket && !looks)
 		last = wait_for_bytes(fd);
 	for (;;) {
-		const std::ptrdiff_t count = call();
-		if (count >= 0)
-			return count;
-		if (errno == EINTR)
+		const Result result = call();
+		if (result.outcome == Outcome::interrupted)
 			continue;
-		if (!would_block(errno))
-			return -1;
+		if (result.outcome != Outcome::nothing_yet)
+			return result;
 		if (last == Readiness::ready) {
-			if (looks) {
-				errno = ENOTSUP;
-				return -1;
-			}
+			if (looks)
+				return {Outcome::cannot};
 			last = pause_briefly();
 		} else if (kind == InputKind::stream_socket) {
 			last = wait_for_bytes(fd);
@@ -54,7 +50,7 @@ std::ptrdiff_t when_ready(int fd, InputKind kind, bool looks, Call call)
 	}
 }
 
-std::ptrdiff_t read_when_ready(int fd, InputKind kind, char *buffer, std::size_t size)
+Result read_when_ready(int fd, InputKind kind, char *buffer, std::size_t size)
 {
 	return when_ready(fd, kind, false, [=] { return read_once(fd, buffer, size); });
 }
@@ -65,21 +61,22 @@ std::ptrdiff_t read_through_key(int fd, InputKind kind, char *buffer, std::size_
 {
 	return count_read_past_key(
 	    [fd, kind](char *into, std::size_t most) {
-		    return read_when_ready(fd, kind, into, most);
+		    const Result read = read_when_ready(fd, kind, into, most);
+		    return read.outcome == Outcome::got ? static_cast<std::ptrdiff_t>(read.count)
+							: 0;
 	    },
 	    buffer, size);
 }
 
 // Takes count bytes that a peek has seen, in as many reads as a pipe in
 // packet mode needs, each read taking one packet.  False if fewer come.
-bool take_seen(int fd, InputKind kind, char *buffer, std::ptrdiff_t count)
+bool take_seen(int fd, InputKind kind, char *buffer, std::size_t count)
 {
 	while (count > 0) {
-		const std::ptrdiff_t taken =
-		    read_when_ready(fd, kind, buffer, static_cast<std::size_t>(count));
-		if (taken <= 0)
+		const Result taken = read_when_ready(fd, kind, buffer, count);
+		if (taken.outcome != Outcome::got)
 			return false;
-		count -= taken;
+		count -= taken.count;
 	}
 	return true;
 }
@@ -96,25 +93,25 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 	bool peeked = true;
 	bool discarding = true;
 	for (;;) {
-		const std::ptrdiff_t count =
+		const Result seen =
 		    when_ready(fd, kind, true, [&] { return peek_once(fd, peek, buffer, size); });
-		if (count == -1)
-			peeked = false;
-		if (count <= 0)
+		if (seen.outcome != Outcome::got) {
+			peeked = seen.outcome == Outcome::ended;
 			break;
-		const char *const end = buffer + count;
+		}
+		const char *const end = buffer + seen.count;
 		const char *const key = find_key(buffer, end);
 		// White space alone is taken uncopied where the system can: what
 		// it leaves, the next look sees again.
 		if (key == end && discarding) {
-			const std::ptrdiff_t taken =
-			    discard_seen(fd, peek, buffer, static_cast<std::size_t>(count));
-			if (taken > 0)
+			const Result taken = discard_seen(fd, peek, buffer, seen.count);
+			if (taken.outcome == Outcome::got)
 				continue;
-			if (taken == -1 && errno != EINTR && !would_block(errno))
+			if (taken.outcome == Outcome::cannot)
 				discarding = false;
 		}
-		const std::ptrdiff_t through_key = key == end ? count : key + 1 - buffer;
+		const std::size_t through_key =
+		    key == end ? seen.count : static_cast<std::size_t>(key + 1 - buffer);
 		if (!take_seen(fd, kind, buffer, through_key) || key != end)
 			break;
 	}
@@ -142,19 +139,26 @@ void read_terminal_through_key(int fd, InputKind kind, char *buffer, std::size_t
 	Readiness last = Readiness::paused_try_again;
 	for (;;) {
 		kind = mode_now(kind);
-		const std::ptrdiff_t count =
+		const Result read =
 		    read_once(fd, buffer, kind == InputKind::line_terminal ? size : 1);
-		if (count > 0) {
-			if (find_key(buffer, buffer + count) != buffer + count)
+		switch (read.outcome) {
+		case Outcome::got:
+			if (find_key(buffer, buffer + read.count) != buffer + read.count)
 				return;
 			last = Readiness::paused_try_again;
-		} else if (count == 0) {
+			break;
+		case Outcome::ended:
 			if (mode_now(kind) == InputKind::line_terminal || last == Readiness::ready)
 				return;
 			last = wait_until_ready(fd, Direction::in);
-		} else if (would_block(errno)) {
+			break;
+		case Outcome::nothing_yet:
 			last = wait_until_ready(fd, Direction::in);
-		} else if (errno != EINTR) {
+			break;
+		case Outcome::interrupted:
+			break;
+		case Outcome::cannot:
+		case Outcome::failed:
 			return;
 		}
 	}
@@ -252,7 +256,7 @@ void wait_for_key(int fd)
 	// A key that comes first ends the wait in one read of one byte; white
 	// space before it is looked at in bulk where fd allows it, and read a
 	// byte at a time where it does not.
-	if (read_when_ready(fd, kind, bytes, 1) <= 0 || !is_white_space(*bytes))
+	if (read_when_ready(fd, kind, bytes, 1).outcome != Outcome::got || !is_white_space(*bytes))
 		return;
 	if (!take_key_by_peeking(fd, kind, bytes, size))
 		read_through_key(fd, kind, bytes, 1);

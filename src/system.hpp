@@ -1,6 +1,7 @@
 // The few calls that the program needs from each system: its descriptors and its clock.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <ctime>
 
@@ -45,9 +46,50 @@ enum class InputKind {
 
 InputKind input_kind(int fd);
 
-// One read or write, as the system does it: the count, or -1 with the
-// reason in errno.
-std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size);
+// What one read of an input, one look at its bytes or one take of the
+// bytes seen did, which the wait acts on.
+enum class Outcome {
+	// It read, saw or took count bytes, at least one.
+	got,
+	// The input has ended.
+	ended,
+	// A non-blocking input holds nothing yet: the caller waits on it.
+	nothing_yet,
+	// A signal interrupted the call: the caller makes it again at once.
+	interrupted,
+	// The system will not look at the input, or take its bytes, in this
+	// way, for whatever reason: the caller reads them instead.
+	cannot,
+	// The read failed.
+	failed,
+};
+
+struct Result {
+	Outcome outcome;
+	std::size_t count = 0;
+};
+
+// What a call of the system's that returned count did, with errno telling
+// why where it returned -1: any failure but an interruption or nothing yet
+// is failure, as the caller names it.
+inline Result result_of(std::ptrdiff_t count, Outcome failure)
+{
+	if (count > 0)
+		return {Outcome::got, static_cast<std::size_t>(count)};
+	if (count == 0)
+		return {Outcome::ended};
+	if (errno == EINTR)
+		return {Outcome::interrupted};
+	if (errno == EAGAIN || errno == EWOULDBLOCK)
+		return {Outcome::nothing_yet};
+	return {failure};
+}
+
+// One read as the system does it.  A read never says cannot.
+Result read_once(int fd, char *buffer, std::size_t size);
+
+// One write as the system does it: the count, or -1 with the reason in
+// errno, which the program reports.
 std::ptrdiff_t write_once(int fd, const char *text, std::size_t size);
 
 enum class Direction { in, out };
@@ -74,36 +116,59 @@ Readiness pause_briefly();
 // will say nothing of what fd holds, it returns at once.
 Readiness wait_for_bytes(int fd);
 
-// What the wait holds while it looks at a stream input's bytes before it
-// takes them: the input's kind, whether it can be looked at at all and,
-// where the system copies a pipe's bytes into a pipe of the program's own
-// to read them there, that pipe's ends, and the null device that the bytes
-// seen are then moved into, uncopied.  A socket whose owner set a peek
-// offset (SO_PEEK_OFF) shows a look what lies past that offset rather than
-// what comes next, and is not looked at.  The null device is used only
-// when what opens at its name is the system's null device.
-struct Peek {
-	InputKind kind;
-	bool looks = true;
-	int copy_read = -1;
-	int copy_write = -1;
-	int discard = -1;
+// How the wait looks at a stream input's bytes before it takes them.
+enum class Look {
+	// It cannot, and reads them one at a time.
+	not_at_all,
+	// By a read that leaves a stream socket's bytes in place.
+	socket_peek,
+	// By a copy of a pipe's bytes into a pipe of the program's own, read
+	// there, which takes nothing from the original.
+	pipe_copy,
 };
 
+// How the wait takes the white space that a look has seen.
+enum class Take {
+	// By reading it, as any read.
+	reading,
+	// By a read of a stream socket that asks for its bytes to be dropped,
+	// which a TCP socket does without copying them.
+	socket_truncate,
+	// By moving a pipe's bytes into the null device, uncopied.
+	into_null_device,
+};
+
+// What the wait holds while it looks at a stream input's bytes before it
+// takes them: how it looks and takes, chosen once when it starts, and
+// where a pipe is copied to be looked at, that copy's ends and the null
+// device that the bytes seen are then moved into.
+struct Peek {
+	Look look = Look::not_at_all;
+	Take take = Take::reading;
+	int copy_read = -1;
+	int copy_write = -1;
+	int null_device = -1;
+};
+
+// Chooses how the wait looks at fd, an input of kind, and takes what it
+// sees: the ways that this system has for that kind, where fd allows them.
+// A socket whose owner set a peek offset (SO_PEEK_OFF) shows a look what
+// lies past that offset rather than what comes next, and is not looked at.
+// The null device is used only when what opens at its name is the system's
+// null device.
 Peek start_peeking(int fd, InputKind kind);
 
-// Copies into buffer up to size bytes of what fd holds, and leaves them
-// there for the next read: the count, 0 at the end of input, or -1 with
-// the reason in errno.  A stream socket's look never waits, so that it
-// takes no more than is there; where nothing is, it fails with EAGAIN.
-// Any failure but EINTR and EAGAIN means that fd cannot be looked at so.
-std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t size);
+// Copies into buffer up to size bytes of what fd holds, in the way that
+// peek chose, and leaves them there for the next read.  A stream socket's
+// look never waits, so that it takes no more than is there; where nothing
+// is, it finds nothing yet.  Any failure but an interruption or nothing
+// yet is cannot: fd cannot be looked at so.
+Result peek_once(int fd, const Peek &peek, char *buffer, std::size_t size);
 
-// Takes up to count bytes that a look has just seen from fd without copying
-// them, where the system can; never waits.  The count taken, which may be
-// fewer, or -1 with the reason in errno: ENOTSUP where fd's bytes cannot
-// be taken so, and the caller reads them.
-std::ptrdiff_t discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count);
+// Takes up to count bytes that a look has just seen from fd, in the way
+// that peek chose; never waits.  It may take fewer.  Cannot where fd's
+// bytes cannot be taken so, and the caller reads them.
+Result discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count);
 
 void stop_peeking(const Peek &peek);
 

@@ -143,6 +143,30 @@ bool has_peek_offset(int fd)
 #endif
 }
 
+#ifdef __linux__
+// The copy is made empty every time, so it takes as much as the buffer
+// holds, or blocks only until fd has something.
+Result look_at_copy(int fd, const Peek &peek, char *buffer, std::size_t size)
+{
+	const ssize_t copied = tee(fd, peek.copy_write, size, 0);
+	if (copied <= 0)
+		return result_of(copied, Outcome::cannot);
+	// The copy keeps a pipe's packets, of which a read takes one.
+	std::size_t got = 0;
+	while (got < static_cast<std::size_t>(copied)) {
+		const ssize_t count =
+		    read(peek.copy_read, buffer + got, static_cast<std::size_t>(copied) - got);
+		if (count > 0)
+			got += static_cast<std::size_t>(count);
+		else if (count == 0 || errno != EINTR)
+			break;
+	}
+	if (got == static_cast<std::size_t>(copied))
+		return {Outcome::got, got};
+	return {Outcome::cannot};
+}
+#endif
+
 void end_as_if_by_signal(int signal)
 {
 	_exit(128 + signal);
@@ -209,9 +233,9 @@ InputKind input_kind(int fd)
 	return InputKind::pipe_or_other;
 }
 
-std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size)
+Result read_once(int fd, char *buffer, std::size_t size)
 {
-	return read(fd, buffer, size);
+	return result_of(read(fd, buffer, size), Outcome::failed);
 }
 
 std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
@@ -261,54 +285,38 @@ Readiness wait_for_bytes(int fd)
 // takes nothing from the original.  Other systems have no such copy.
 Peek start_peeking(int fd, InputKind kind)
 {
-	Peek peek{kind};
 	if (kind == InputKind::stream_socket)
-		peek.looks = !has_peek_offset(fd);
+		return has_peek_offset(fd) ? Peek{}
+					   : Peek{Look::socket_peek, Take::socket_truncate};
 #ifdef __linux__
 	int ends[2] = {-1, -1};
 	if (kind == InputKind::pipe_or_other && pipe2(ends, O_CLOEXEC) == 0) {
-		peek.copy_read = ends[0];
-		peek.copy_write = ends[1];
-		peek.discard = open_null_device();
+		Peek peek{Look::pipe_copy, Take::reading, ends[0], ends[1], open_null_device()};
+		if (peek.null_device != -1)
+			peek.take = Take::into_null_device;
+		return peek;
 	}
 #endif
-	return peek;
+	return Peek{};
 }
 
-std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t size)
+Result peek_once(int fd, const Peek &peek, char *buffer, std::size_t size)
 {
-	// A blocking look at a socket waits until it holds as many bytes as
-	// its low-water mark or the buffer, whichever is fewer, though the key
-	// may be among fewer: the look takes what is there and no more.
-	if (peek.kind == InputKind::stream_socket && peek.looks)
-		return recv(fd, buffer, size, MSG_PEEK | MSG_DONTWAIT);
+	switch (peek.look) {
+	case Look::socket_peek:
+		// A blocking look at a socket waits until it holds as many bytes
+		// as its low-water mark or the buffer, whichever is fewer, though
+		// the key may be among fewer: the look takes what is there and no
+		// more.
+		return result_of(recv(fd, buffer, size, MSG_PEEK | MSG_DONTWAIT), Outcome::cannot);
+	case Look::pipe_copy:
 #ifdef __linux__
-	if (peek.copy_write != -1) {
-		// The copy is made empty every time, so it takes as much as the
-		// buffer holds, or blocks only until fd has something.
-		const ssize_t copied = tee(fd, peek.copy_write, size, 0);
-		if (copied <= 0)
-			return copied;
-		// The copy keeps a pipe's packets, of which a read takes one.
-		std::size_t got = 0;
-		while (got < static_cast<std::size_t>(copied)) {
-			const ssize_t count = read(peek.copy_read, buffer + got,
-						   static_cast<std::size_t>(copied) - got);
-			if (count > 0)
-				got += static_cast<std::size_t>(count);
-			else if (count == 0 || errno != EINTR)
-				break;
-		}
-		if (got == static_cast<std::size_t>(copied))
-			return copied;
-	}
-#else
-	static_cast<void>(fd);
-	static_cast<void>(buffer);
-	static_cast<void>(size);
+		return look_at_copy(fd, peek, buffer, size);
 #endif
-	errno = ENOTSUP;
-	return -1;
+	case Look::not_at_all:
+		break;
+	}
+	return {Outcome::cannot};
 }
 
 // A TCP socket drops what MSG_TRUNC asks for without copying it, and other
@@ -316,26 +324,28 @@ std::ptrdiff_t peek_once(int fd, const Peek &peek, char *buffer, std::size_t siz
 // pipe's bytes are moved into the null device, which only counts them.
 // Neither waits, so that bytes another reader took in between are not
 // waited for and then taken unseen.
-std::ptrdiff_t discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count)
+Result discard_seen(int fd, const Peek &peek, char *buffer, std::size_t count)
 {
-	if (peek.kind == InputKind::stream_socket && peek.looks)
-		return recv(fd, buffer, count, MSG_TRUNC | MSG_DONTWAIT);
+	switch (peek.take) {
+	case Take::socket_truncate:
+		return result_of(recv(fd, buffer, count, MSG_TRUNC | MSG_DONTWAIT),
+				 Outcome::cannot);
+	case Take::into_null_device:
 #ifdef __linux__
-	if (peek.discard != -1)
-		return splice(fd, nullptr, peek.discard, nullptr, count, SPLICE_F_NONBLOCK);
-#else
-	static_cast<void>(fd);
-	static_cast<void>(buffer);
-	static_cast<void>(count);
+		return result_of(
+		    splice(fd, nullptr, peek.null_device, nullptr, count, SPLICE_F_NONBLOCK),
+		    Outcome::cannot);
 #endif
-	errno = ENOTSUP;
-	return -1;
+	case Take::reading:
+		break;
+	}
+	return {Outcome::cannot};
 }
 
 void stop_peeking(const Peek &peek)
 {
-	if (peek.discard != -1)
-		close(peek.discard);
+	if (peek.null_device != -1)
+		close(peek.null_device);
 	if (peek.copy_read != -1)
 		close(peek.copy_read);
 	if (peek.copy_write != -1)

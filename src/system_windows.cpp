@@ -54,9 +54,11 @@ InputKind input_kind(int fd)
 	return InputKind::line_terminal;
 }
 
-std::ptrdiff_t read_once(int fd, char *buffer, std::size_t size)
+Result read_once(int fd, char *buffer, std::size_t size)
 {
-	return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+	return result_of(
+	    _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX))),
+	    Outcome::failed);
 }
 
 std::ptrdiff_t write_once(int fd, const char *text, std::size_t size)
@@ -97,22 +99,19 @@ Readiness wait_for_bytes(int /*fd*/)
 // Windows can look at a pipe's bytes only through calls that the run-time
 // library's descriptors do not offer, so its streams are read a byte at a
 // time.
-Peek start_peeking(int /*fd*/, InputKind kind)
+Peek start_peeking(int /*fd*/, InputKind /*kind*/)
 {
-	return Peek{kind};
+	return Peek{};
 }
 
-std::ptrdiff_t peek_once(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/, std::size_t /*size*/)
+Result peek_once(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/, std::size_t /*size*/)
 {
-	errno = ENOTSUP;
-	return -1;
+	return {Outcome::cannot};
 }
 
-std::ptrdiff_t discard_seen(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/,
-			    std::size_t /*count*/)
+Result discard_seen(int /*fd*/, const Peek & /*peek*/, char * /*buffer*/, std::size_t /*count*/)
 {
-	errno = ENOTSUP;
-	return -1;
+	return {Outcome::cannot};
 }
 
 void stop_peeking(const Peek & /*peek*/) {}

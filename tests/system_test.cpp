@@ -32,16 +32,17 @@ TEST_P(TakeOfWhiteSpaceSeen, TakesNoMoreThanItIsAsked)
 	const int fd = ends.reader.get();
 	const Peek peek = start_peeking(fd, input_kind(fd));
 	std::array<char, 4096> buffer{};
-	const std::ptrdiff_t seen = peek_once(fd, peek, buffer.data(), buffer.size());
-	ASSERT_EQ(seen, static_cast<std::ptrdiff_t>(written.size()));
+	const Result seen = peek_once(fd, peek, buffer.data(), buffer.size());
+	ASSERT_EQ(seen.outcome, Outcome::got) << std::strerror(errno);
+	ASSERT_EQ(seen.count, written.size());
 	constexpr std::size_t asked = 1000;
-	const std::ptrdiff_t taken = discard_seen(fd, peek, buffer.data(), asked);
+	const Result taken = discard_seen(fd, peek, buffer.data(), asked);
 	stop_peeking(peek);
-	if (taken == -1 && errno == ENOTSUP)
+	if (peek.take == Take::reading)
 		SKIP_FOR("this system takes no white space seen of " + name_of(kind) + " uncopied");
-	ASSERT_GT(taken, 0) << std::strerror(errno);
-	EXPECT_LE(taken, static_cast<std::ptrdiff_t>(asked));
-	EXPECT_EQ(what_is_left(fd), written.substr(static_cast<std::size_t>(taken)));
+	ASSERT_EQ(taken.outcome, Outcome::got) << std::strerror(errno);
+	EXPECT_LE(taken.count, asked);
+	EXPECT_EQ(what_is_left(fd), written.substr(taken.count));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TakeOfWhiteSpaceSeen,
