@@ -40,7 +40,7 @@ CANNOT = sh -c '. .ci/common.sh && skip "$$@"' skip
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
 SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
-SCRIPTS = .ci/run .ci/*.sh bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
+SCRIPTS = .ci/run .ci/*.sh bench/*.sh tests/*.sh packaging/*.sh packaging/checks/*.sh cmake/*.sh
 # The machines the project builds for, one a line (see its heading); the
 # shell reads each list of their presets from it.  Each machine with an
 # emulator is built by its cross compiler and tested under its emulator.
