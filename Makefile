@@ -39,7 +39,7 @@ NEED = sh -c '. .ci/common.sh && need_all "$$@"' need
 CANNOT = sh -c '. .ci/common.sh && skip "$$@"' skip
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
-SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
+SOURCES = src/*.cpp src/*.hpp support/*.cpp support/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
 SCRIPTS = .ci/run .ci/*.sh bench/*.sh tests/*.sh packaging/*.sh cmake/*.sh
 # The machines the project builds for, one a line (see its heading); the
 # shell reads each list of their presets from it.  Each machine with an
@@ -183,11 +183,11 @@ lint:
 	$(PRESET) dev
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/system_posix.cpp \
-		tests/*.cpp bench/*.cpp
+		support/*.cpp tests/*.cpp bench/*.cpp
 	cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
 		--enable=warning,style,performance,portability --inline-suppr --library=googletest \
-		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \
-		-I src src tests bench
+		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' --suppress='unusedStructMember:support/*' \
+		-I src -I support src support tests bench
 	shellcheck $(SCRIPTS)
 	if grep -n 'GTEST_SKIP' tests/*.cpp bench/*.cpp; then \
 		echo "a test skips through SKIP_FOR or SKIP_UNLESS_BUILT_FOR (tests/harness.hpp), not GTEST_SKIP()"; \

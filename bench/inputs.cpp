@@ -1,4 +1,5 @@
-// The inputs of the benchmarks' runs, each kind made by the harness's one function.
+// The inputs of the benchmarks' runs, each kind made and named by the one table of the kinds
+// (support/stream_kinds.cpp).
 #include "inputs.hpp"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -75,14 +77,6 @@ OpenInput start_feeder(const InputPlan &plan, Ends ends)
 	return input;
 }
 
-Descriptor open_or_fail(const std::string &path)
-{
-	Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-	if (!fd.is_open())
-		fail("open " + path);
-	return fd;
-}
-
 // Whether the folder at path is on tmpfs, where the system can tell.
 bool on_tmpfs(const std::string &path)
 {
@@ -96,31 +90,43 @@ bool on_tmpfs(const std::string &path)
 #endif
 }
 
+// The kinds that a feeder fills as the run reads them.
+constexpr std::array<StreamKind, 4> fed_kinds{StreamKind::pipe, StreamKind::fifo,
+					      StreamKind::stream_socket, StreamKind::tcp_socket};
+
+// The options spell a kind's name as the tests do, in lower case with an
+// underscore between its words: "stream_socket" for "StreamSocket".
+std::string test_name_of(std::string_view option)
+{
+	std::string name;
+	bool word_starts = true;
+	for (const char c : option) {
+		if (c == '_') {
+			word_starts = true;
+			continue;
+		}
+		name += word_starts && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+		word_starts = false;
+	}
+	return name;
+}
+
 } // namespace
 
 bool set_plan_kind(std::string_view name, InputPlan &plan)
 {
-	struct Named {
-		std::string_view name;
-		StreamKind kind;
-		// cppcheck cannot see the member read through the pointer found.
-		// cppcheck-suppress unusedStructMember
-		bool on_tmpfs;
-	};
-	constexpr std::array<Named, 6> names{{
-	    {"pipe", StreamKind::pipe, false},
-	    {"fifo", StreamKind::fifo, false},
-	    {"stream_socket", StreamKind::stream_socket, false},
-	    {"tcp_socket", StreamKind::tcp_socket, false},
-	    {"file", StreamKind::file, false},
-	    {"tmpfs_file", StreamKind::file, true},
-	}};
-	const auto *const found = std::find_if(
-	    names.begin(), names.end(), [name](const Named &each) { return each.name == name; });
-	if (found == names.end())
+	// A file on tmpfs is a file put elsewhere, not a kind of its own.
+	constexpr std::string_view tmpfs = "tmpfs_";
+	plan.on_tmpfs = name.starts_with(tmpfs);
+	if (plan.on_tmpfs)
+		name.remove_prefix(tmpfs.size());
+	const std::optional<StreamKind> kind = kind_named(test_name_of(name));
+	if (!kind || (plan.on_tmpfs && *kind != StreamKind::file))
 		return false;
-	plan.kind = found->kind;
-	plan.on_tmpfs = found->on_tmpfs;
+	if (std::find(fed_kinds.begin(), fed_kinds.end(), *kind) == fed_kinds.end() &&
+	    *kind != StreamKind::file)
+		return false;
+	plan.kind = *kind;
 	return true;
 }
 
@@ -178,18 +184,12 @@ bool prepare_input(InputPlan &plan, std::string &why_not)
 
 OpenInput open_input(const InputPlan &plan)
 {
-	switch (plan.kind) {
-	case StreamKind::pipe:
-	case StreamKind::stream_socket:
-	case StreamKind::tcp_socket:
-		return start_feeder(plan, make_ends(plan.kind, {}));
-	case StreamKind::fifo:
-		return start_feeder(plan, make_ends(StreamKind::fifo, plan.folder->path));
-	case StreamKind::file:
-		return {.run = open_or_fail(plan.path)};
-	default:
-		return {.run = open_or_fail("/dev/null")};
-	}
+	if (std::find(fed_kinds.begin(), fed_kinds.end(), plan.kind) != fed_kinds.end())
+		return start_feeder(
+		    plan, make_ends(plan.kind, plan.folder ? plan.folder->path : std::string()));
+	if (plan.kind == StreamKind::file)
+		return {.run = open_or_fail(plan.path, O_RDONLY)};
+	return {.run = open_or_fail("/dev/null", O_RDONLY)};
 }
 
 bool read_rest_and_close(OpenInput &input, bool &left_whole)

@@ -1,6 +1,6 @@
 // The inputs that the benchmarks' runs read: white space, then the key, then
 // a rest that a run must leave to the next reader, each kind made by the
-// harness's one function for it (child_process.hpp).
+// process library's one table of the kinds (support/stream_kinds.hpp).
 #pragma once
 
 #include "child_process.hpp"
