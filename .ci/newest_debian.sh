@@ -15,8 +15,8 @@
 # every step runs, and the run fails if any of them failed.
 set -eu
 cd "$(dirname "$0")/.."
-# shellcheck source=.ci/common.sh
-. .ci/common.sh
+# shellcheck source=support/report.sh
+. support/report.sh
 source_tree=$(pwd)
 [ $# -gt 0 ] || set -- trixie sid
 for last_suite in "$@"; do :; done

@@ -18,8 +18,8 @@ static=$1
 dynamic=$2
 musl=${3:-}
 here=$(dirname "$0")
-# shellcheck source=.ci/common.sh
-. "$here/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$here/../support/report.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

@@ -13,8 +13,8 @@
 # packages need, the build stops and names it, all at once in make package.
 set -eu
 cd "$(dirname "$0")/.."
-# shellcheck source=.ci/common.sh
-. .ci/common.sh
+# shellcheck source=support/report.sh
+. support/report.sh
 # Every tool the checks run, named with its Debian package before any runs.
 need_all git=git lintian=lintian rpmlint=rpmlint unzip=unzip cpio=cpio rpm2cpio=rpm rpmbuild=rpm \
 	hardening-check=devscripts dpkg-buildflags=dpkg-dev dpkg-deb=dpkg file=file \

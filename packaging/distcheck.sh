@@ -5,8 +5,8 @@
 # the developer build does, and make dist packs it from the list of files
 # that it carries, .source-files, which must give the archive it came from.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$archive" .tar.gz)
 scratch=$(mktemp -d)

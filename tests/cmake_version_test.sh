@@ -6,8 +6,8 @@
 # Usage: cmake_version_test.sh CASE SOURCE_DIR MAKE
 #   CASE: refuses-3.18.4, refuses-3.21.7, accepts-3.22.0, accepts-4.0.1 or refuses-none
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 case_name=$1
 source_dir=$2
 make_program=$3

@@ -11,8 +11,8 @@ set -eu
 case_name=$1
 make_program=$2
 source=$3
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 skip_status=77
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -88,7 +88,7 @@ PROJECT
 	cmake -S "$scratch/project" -B "$scratch/build" >"$scratch/output" 2>&1 || fail "the project does not configure"
 	ctest --test-dir "$scratch/build" --output-junit "$scratch/results.xml" >"$scratch/output" 2>&1 ||
 		fail "the project's tests failed"
-	"$source/.ci/skipped_tests.sh" "$scratch/results.xml" >"$scratch/named" 2>&1
+	"$source/support/skipped_tests.sh" "$scratch/results.xml" >"$scratch/named" 2>&1
 	fail_log=$scratch/named
 	cat >"$scratch/expected" <<'EXPECTED'
 skipped: script.Skips: frob is not installed: install the Debian package frob <1.0 & up>
@@ -98,7 +98,7 @@ skipped: script.SkipsInColour: frob is not installed, in colour
 EXPECTED
 	diff "$scratch/expected" "$scratch/named" || fail "the skipped tests (>) are not named as they should be (<)"
 	# make test ends with the same names, after CTest's own list.
-	grep -q '\.ci/skipped_tests\.sh' "$source/Makefile" || fail "the Makefile's tests do not name their skips"
+	grep -q 'support/skipped_tests\.sh' "$source/Makefile" || fail "the Makefile's tests do not name their skips"
 	exit 0
 	;;
 oldest-without-cmake*)
@@ -124,9 +124,10 @@ newest-debian-not-root*)
 		set -- setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 		# The other user reads the Makefile and the driver, copied where it may.
 		chmod 755 "$scratch"
-		mkdir -p "$scratch/source/.ci"
+		mkdir -p "$scratch/source/.ci" "$scratch/source/support"
 		cp "$source/Makefile" "$scratch/source/"
-		cp "$source/.ci/common.sh" "$source/.ci/newest_debian.sh" "$scratch/source/.ci/"
+		cp "$source/.ci/newest_debian.sh" "$scratch/source/.ci/"
+		cp "$source/support/report.sh" "$scratch/source/support/"
 		source=$scratch/source
 	fi
 	expected_reason="the systems are made and entered as root"

@@ -9,8 +9,8 @@
 #   CASE: cross-compiler, clang, emulator, wine, musl, googletest,
 #   googletest-in-make-test, googletest-not-needed
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 skip_status=77
 case_name=$1
 cmake=$2

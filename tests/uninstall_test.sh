@@ -13,8 +13,8 @@
 # make echoes no recipe and names no folder it enters.
 # Usage: uninstall_test.sh CASE MAKE SOURCE BUILD
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 skip_status=77
 case=$1
 make_program=$2

@@ -1,4 +1,4 @@
-# What the project's shell scripts share, sourced by each: never run by itself.
+# What the project's shell scripts share, sourced by each from below them all: never run by itself.
 # shellcheck shell=sh
 # A script sets fail_log to a file whose text a failure shows after its
 # reason, and skip_status to the status of a skip (77, which CTest reads as
