@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -90,44 +89,55 @@ bool on_tmpfs(const std::string &path)
 #endif
 }
 
-// The kinds that a feeder fills as the run reads them.
-constexpr std::array<StreamKind, 4> fed_kinds{StreamKind::pipe, StreamKind::fifo,
-					      StreamKind::stream_socket, StreamKind::tcp_socket};
+// The kinds that a run may read; each but the file is filled by a feeder
+// as the run reads it.
+constexpr std::array<StreamKind, 5> plan_kinds{StreamKind::pipe, StreamKind::fifo,
+					       StreamKind::stream_socket, StreamKind::tcp_socket,
+					       StreamKind::file};
 
-// The options spell a kind's name as the tests do, in lower case with an
+// A file on tmpfs is a file put elsewhere, not a kind of its own.
+constexpr std::string_view tmpfs_prefix = "tmpfs_";
+
+// The options spell a kind's name (name_of) in lower case with an
 // underscore between its words: "stream_socket" for "StreamSocket".
-std::string test_name_of(std::string_view option)
+std::string option_name_of(StreamKind kind)
 {
-	std::string name;
-	bool word_starts = true;
-	for (const char c : option) {
-		if (c == '_') {
-			word_starts = true;
-			continue;
+	std::string option;
+	for (const char c : name_of(kind)) {
+		if (c >= 'A' && c <= 'Z') {
+			if (!option.empty())
+				option += '_';
+			option += static_cast<char>(c - 'A' + 'a');
+		} else {
+			option += c;
 		}
-		name += word_starts && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-		word_starts = false;
 	}
-	return name;
+	return option;
 }
 
 } // namespace
 
 bool set_plan_kind(std::string_view name, InputPlan &plan)
 {
-	// A file on tmpfs is a file put elsewhere, not a kind of its own.
-	constexpr std::string_view tmpfs = "tmpfs_";
-	plan.on_tmpfs = name.starts_with(tmpfs);
-	if (plan.on_tmpfs)
-		name.remove_prefix(tmpfs.size());
-	const std::optional<StreamKind> kind = kind_named(test_name_of(name));
-	if (!kind || (plan.on_tmpfs && *kind != StreamKind::file))
+	const bool on_tmpfs = name.starts_with(tmpfs_prefix);
+	if (on_tmpfs)
+		name.remove_prefix(tmpfs_prefix.size());
+	const auto *const found =
+	    std::find_if(plan_kinds.begin(), plan_kinds.end(),
+			 [name](StreamKind kind) { return option_name_of(kind) == name; });
+	if (found == plan_kinds.end() || (on_tmpfs && *found != StreamKind::file))
 		return false;
-	if (std::find(fed_kinds.begin(), fed_kinds.end(), *kind) == fed_kinds.end() &&
-	    *kind != StreamKind::file)
-		return false;
-	plan.kind = *kind;
+	plan.kind = *found;
+	plan.on_tmpfs = on_tmpfs;
 	return true;
+}
+
+std::string plan_kind_names()
+{
+	std::string names;
+	for (const StreamKind kind : plan_kinds)
+		names += (names.empty() ? "" : ", ") + option_name_of(kind);
+	return names + " or " + std::string(tmpfs_prefix) + option_name_of(StreamKind::file);
 }
 
 bool white_space_run(std::string_view name, InputPlan &plan)
@@ -184,12 +194,12 @@ bool prepare_input(InputPlan &plan, std::string &why_not)
 
 OpenInput open_input(const InputPlan &plan)
 {
-	if (std::find(fed_kinds.begin(), fed_kinds.end(), plan.kind) != fed_kinds.end())
-		return start_feeder(
-		    plan, make_ends(plan.kind, plan.folder ? plan.folder->path : std::string()));
+	if (plan.kind == StreamKind::null)
+		return {.run = open_or_fail("/dev/null", O_RDONLY)};
 	if (plan.kind == StreamKind::file)
 		return {.run = open_or_fail(plan.path, O_RDONLY)};
-	return {.run = open_or_fail("/dev/null", O_RDONLY)};
+	return start_feeder(plan,
+			    make_ends(plan.kind, plan.folder ? plan.folder->path : std::string()));
 }
 
 bool read_rest_and_close(OpenInput &input, bool &left_whole)

@@ -45,6 +45,9 @@ struct OpenInput {
 // for none.
 bool set_plan_kind(std::string_view name, InputPlan &plan);
 
+// The names of the kinds, as the options spell them, for a usage message.
+std::string plan_kind_names();
+
 // Sets the plan's white space to the run of its name (white_space_runs.hpp);
 // false for none.
 bool white_space_run(std::string_view name, InputPlan &plan);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <ostream>
+#include <string_view>
 
 namespace
 {
@@ -219,15 +220,6 @@ std::string name_of(StreamKind kind)
 {
 	const KindRow *const row = row_of(kind);
 	return row == nullptr ? "Unnamed" : std::string(row->name);
-}
-
-std::optional<StreamKind> kind_named(std::string_view name)
-{
-	const auto *const found = std::find_if(
-	    kinds.begin(), kinds.end(), [name](const KindRow &row) { return row.name == name; });
-	if (found == kinds.end())
-		return std::nullopt;
-	return found->kind;
 }
 
 std::ostream &operator<<(std::ostream &out, StreamKind kind)

@@ -6,9 +6,7 @@
 #include "descriptor.hpp"
 
 #include <iosfwd>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 // Each kind of input and output that the program is given.  A non-blocking
@@ -45,9 +43,6 @@ enum class StreamKind {
 
 // The kind's name in a test's name: "Pipe", "DatagramSocket"...
 std::string name_of(StreamKind kind);
-
-// The kind of that name, or none.
-std::optional<StreamKind> kind_named(std::string_view name);
 
 // Writes the kind's name, so that a failure names the kind it was on.
 std::ostream &operator<<(std::ostream &out, StreamKind kind);
