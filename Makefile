@@ -34,7 +34,7 @@ CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && { status=
 QUIET_BUILD = $(JOBS) sh -c '$(PRESET) "$$0" >/dev/null && cmake --build "build/$$0" >&2'
 # Stops before anything else where a tool is missing, naming each missing
 # one with its Debian package: $(NEED) TOOL=PACKAGE...
-NEED = sh -c '. support/report.sh && need_all "$$@"' need
+NEED = sh -c '. support/report.sh && . support/need.sh && need_all "$$@"' need
 # A check that cannot run: skipped, saying why, or failed under CI=true.
 CANNOT = sh -c '. support/report.sh && skip "$$@"' skip
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \

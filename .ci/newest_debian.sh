@@ -17,6 +17,10 @@ set -eu
 cd "$(dirname "$0")/.."
 # shellcheck source=support/report.sh
 . support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
+# shellcheck source=support/debian_systems.sh
+. support/debian_systems.sh
 source_tree=$(pwd)
 [ $# -gt 0 ] || set -- trixie sid
 for last_suite in "$@"; do :; done

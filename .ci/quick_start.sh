@@ -13,6 +13,8 @@ set -eu
 cd "$(dirname "$0")/.."
 # shellcheck source=support/report.sh
 . support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
 need script bsdutils
 [ $# -gt 0 ] || set -- C.UTF-8
 scratch=$(mktemp -d)

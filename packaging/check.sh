@@ -15,6 +15,10 @@ set -eu
 cd "$(dirname "$0")/.."
 # shellcheck source=support/report.sh
 . support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
+# shellcheck source=support/page_blanks.sh
+. support/page_blanks.sh
 # Every tool the checks run, named with its Debian package before any runs.
 need_all git=git lintian=lintian rpmlint=rpmlint unzip=unzip cpio=cpio rpm2cpio=rpm rpmbuild=rpm \
 	hardening-check=devscripts dpkg-buildflags=dpkg-dev dpkg-deb=dpkg file=file \
@@ -310,12 +314,10 @@ echo "the failed release left $release as it was"
 # Debian package to install.  The tool is hidden in a mount namespace of
 # its own, which needs root.
 step "packages without the tools they need"
-if unshare --mount true 2>/dev/null; then
+if why=$(has_mount_namespace); then
 	for needed in dpkg-shlibdeps=dpkg-dev file=file rpmbuild=rpm; do
 		tool=$(command -v "${needed%=*}")
-		# shellcheck disable=SC2016 # the inner shell expands its own argument
-		if unshare --mount --propagation private sh -c \
-			'mount --bind /dev/null "$0" && cd build/package-trees/package && cpack' "$tool" \
+		if support/sandboxed.sh hiding "$tool" -- sh -c 'cd build/package-trees/package && cpack' \
 			>"$unpacked/cpack" 2>&1; then
 			echo "CPack made the packages without $tool"; exit 1
 		fi
@@ -325,10 +327,7 @@ if unshare --mount true 2>/dev/null; then
 		echo "without $tool, CPack stops and names ${needed#*=}"
 	done
 	# make package names them all at once, before it builds anything.
-	# shellcheck disable=SC2016 # the inner shell expands its own arguments
-	if unshare --mount --propagation private sh -c \
-		'for tool; do mount --bind /dev/null "$(command -v "$tool")"; done && make package' \
-		hide dpkg-shlibdeps file rpmbuild >"$unpacked/make-package" 2>&1; then
+	if support/sandboxed.sh hiding dpkg-shlibdeps file rpmbuild -- make package >"$unpacked/make-package" 2>&1; then
 		echo "make package made the packages without dpkg-shlibdeps, file and rpmbuild"; exit 1
 	fi
 	for package in dpkg-dev file rpm; do
@@ -339,23 +338,22 @@ if unshare --mount true 2>/dev/null; then
 		{ cat "$unpacked/make-package"; echo "make package built before it named what is missing"; exit 1; }
 	echo "without dpkg-shlibdeps, file and rpmbuild, make package names dpkg-dev, file and rpm at once"
 else
-	skip_step "hiding a tool takes a mount namespace, and unshare --mount failed: $(unshare --mount true 2>&1)"
+	skip_step "hiding a tool takes a mount namespace, and $why"
 fi
 
 # A package needs no emulator, no wine and no test program: with them
 # hidden, fresh trees of a Linux cross build and of the Windows build make
 # their archives, and hold no test.
 step "packages without the emulators"
-if unshare --mount true 2>/dev/null; then
+if why=$(has_mount_namespace); then
 	hidden=""
 	for emulator in qemu-i386 wine wine64 wineserver; do
 		found=$(command -v "$emulator" || true)
 		[ -z "$found" ] || hidden="$hidden $found"
 	done
-	# shellcheck disable=SC2016,SC2086 # the inner shell expands its own arguments; the paths split
-	if ! WORDPAGE_PACKAGE_TREES=$unpacked/trees unshare --mount --propagation private sh -c \
-		'for tool; do mount --bind /dev/null "$tool"; done && packaging/release.sh "$0" i686-linux windows' \
-		"$unpacked/without-emulators" $hidden >"$unpacked/without-emulators.log" 2>&1; then
+	# shellcheck disable=SC2086 # the paths split
+	if ! WORDPAGE_PACKAGE_TREES=$unpacked/trees support/sandboxed.sh hiding $hidden -- \
+		packaging/release.sh "$unpacked/without-emulators" i686-linux windows >"$unpacked/without-emulators.log" 2>&1; then
 		cat "$unpacked/without-emulators.log"
 		echo "the packages need what is hidden:$hidden"
 		exit 1
@@ -364,22 +362,20 @@ if unshare --mount true 2>/dev/null; then
 	[ -z "$tests" ] || { echo "the package trees built test programs: $tests"; exit 1; }
 	echo "without$hidden, the i686 and Windows archives are made, and no test program"
 else
-	skip_step "hiding the emulators takes a mount namespace, and unshare --mount failed: $(unshare --mount true 2>&1)"
+	skip_step "hiding the emulators takes a mount namespace, and $why"
 fi
 # Without a cross compiler, make package makes what it can, names the
 # Debian package of the compiler it lacks, sums what it made and passes;
 # the release it makes is not whole.  The compiler is hidden in a mount
 # namespace.
 step "packages without a cross compiler"
-if why=$(unshare --mount true 2>&1); then
+if why=$(has_mount_namespace); then
 	compiler=$(readlink -f "$(command -v i686-linux-gnu-g++)")
 	# The trees are new ones: a tree of this one's reached by another path
 	# would keep that path in its cache, which a later configure here
 	# refuses.
-	# shellcheck disable=SC2016 # the inner shell expands its own arguments
-	WORDPAGE_PACKAGE_TREES=$unpacked/partial-trees unshare --mount --propagation private sh -c \
-		'mount --bind /dev/null "$0" && packaging/release.sh "$1" package i686-linux' \
-		"$compiler" "$unpacked/partial" >"$unpacked/partial.log" 2>&1 ||
+	WORDPAGE_PACKAGE_TREES=$unpacked/partial-trees support/sandboxed.sh hiding "$compiler" -- \
+		packaging/release.sh "$unpacked/partial" package i686-linux >"$unpacked/partial.log" 2>&1 ||
 		fail_log=$unpacked/partial.log fail "make package failed without the i686 cross compiler"
 	fail_log=$unpacked/partial.log
 	grep -q '^skipped i686-linux: .*install the Debian package g++-i686-linux-gnu$' "$unpacked/partial.log" ||
@@ -399,6 +395,6 @@ if why=$(unshare --mount true 2>&1); then
 	fail_log=""
 	echo "without i686-linux-gnu-g++, make package makes the rest and names g++-i686-linux-gnu"
 else
-	skip_step "hiding the cross compiler takes a mount namespace, and unshare --mount failed: $why"
+	skip_step "hiding the cross compiler takes a mount namespace, and $why"
 fi
 step "all package checks passed"

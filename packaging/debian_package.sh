@@ -28,6 +28,10 @@ cd "$(dirname "$0")/.."
 
 # shellcheck source=support/report.sh
 . support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
+# shellcheck source=support/debian_systems.sh
+. support/debian_systems.sh
 [ "$(id -u)" -eq 0 ] || skip "the Debian system is made and entered as root"
 need mmdebstrap mmdebstrap
 

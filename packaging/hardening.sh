@@ -7,6 +7,8 @@
 set -eu
 # shellcheck source=support/report.sh
 . "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../support/need.sh"
 need_all nm=binutils readelf=binutils objdump=binutils file=file
 # Each tool's output is taken whole before it is searched, so that a tool
 # that fails stops the script rather than reading as a "no".

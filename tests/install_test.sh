@@ -7,6 +7,8 @@
 set -eu
 # shellcheck source=support/report.sh
 . "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/page_blanks.sh
+. "$(dirname "$0")/../support/page_blanks.sh"
 cmake=$1
 build=$2
 nm=$3
