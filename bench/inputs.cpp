@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -132,12 +133,12 @@ bool set_plan_kind(std::string_view name, InputPlan &plan)
 	return true;
 }
 
-std::string plan_kind_names()
+std::vector<std::string> plan_kind_options()
 {
-	std::string names;
-	for (const StreamKind kind : plan_kinds)
-		names += (names.empty() ? "" : ", ") + option_name_of(kind);
-	return names + " or " + std::string(tmpfs_prefix) + option_name_of(StreamKind::file);
+	std::vector<std::string> options(plan_kinds.size());
+	std::transform(plan_kinds.begin(), plan_kinds.end(), options.begin(), option_name_of);
+	options.push_back(std::string(tmpfs_prefix) + option_name_of(StreamKind::file));
+	return options;
 }
 
 bool white_space_run(std::string_view name, InputPlan &plan)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What every run of a benchmark reads, and where it is made: nothing
 // (StreamKind::null), or the white space, the key and the rest through a pipe, a FIFO,
@@ -45,8 +46,8 @@ struct OpenInput {
 // for none.
 bool set_plan_kind(std::string_view name, InputPlan &plan);
 
-// The names of the kinds, as the options spell them, for a usage message.
-std::string plan_kind_names();
+// The names of the kinds, as the options spell them, tmpfs_file last.
+std::vector<std::string> plan_kind_options();
 
 // Sets the plan's white space to the run of its name (white_space_runs.hpp);
 // false for none.

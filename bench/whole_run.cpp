@@ -259,9 +259,13 @@ int print_usage()
 {
 	std::fputs("usage: whole_run [--spawn] [--once] [--input=KIND [--white-bytes=BYTES]"
 		   " [--white-space=RUN] [--folder=PATH] [--feeder-cpu=N]] runs -- command"
-		   " [argument...] [-- command...]\n",
+		   " [argument...] [-- command...]\n"
+		   "   or: whole_run --inputs, which lists every KIND, one a line\n",
 		   stderr);
-	std::fprintf(stderr, "KIND is %s\nRUN is one of", plan_kind_names().c_str());
+	std::fputs("KIND is one of", stderr);
+	for (const std::string &each : plan_kind_options())
+		std::fprintf(stderr, " %s", each.c_str());
+	std::fputs("\nRUN is one of", stderr);
 	for (const NamedWhiteSpace &each : white_space_runs)
 		std::fprintf(stderr, " %.*s", static_cast<int>(each.name.size()), each.name.data());
 	std::fputs(", the first by default\n", stderr);
@@ -297,6 +301,12 @@ int measure(int argc, char *argv[])
 	bool once = false;
 	InputPlan plan;
 	int at = 1;
+	// The kinds, one a line, for make bench to run through.
+	if (argc == 2 && std::string_view(argv[1]) == "--inputs") {
+		for (const std::string &each : plan_kind_options())
+			std::printf("%s\n", each.c_str());
+		return 0;
+	}
 	for (; at < argc && std::strncmp(argv[at], "--", 2) == 0 && argv[at][2] != '\0'; ++at) {
 		const std::string_view option = argv[at];
 		long long value = 0;
