@@ -16,17 +16,29 @@
 #include <cstdlib>
 #include <system_error>
 
+namespace
+{
+
+// Lets the terminal whose controlling side is controller be opened, and
+// returns the path of its other side.
+const char *other_side(const Descriptor &controller)
+{
+	const char *name = nullptr;
+	if (grantpt(controller.get()) == -1 || unlockpt(controller.get()) == -1 ||
+	    (name = ptsname(controller.get())) == nullptr)
+		fail("pseudo-terminal");
+	return name;
+}
+
+} // namespace
+
 Descriptor open_terminal(std::string &path)
 {
 	Descriptor controller(posix_openpt(O_RDWR | O_NOCTTY));
 	if (!controller.is_open())
 		fail("posix_openpt");
 	close_at_exec(controller.get());
-	const char *name = nullptr;
-	if (grantpt(controller.get()) == -1 || unlockpt(controller.get()) == -1 ||
-	    (name = ptsname(controller.get())) == nullptr)
-		fail("pseudo-terminal");
-	path = name;
+	path = other_side(controller);
 	return controller;
 }
 
@@ -58,10 +70,7 @@ std::string why_no_terminal()
 			       std::generic_category().message(errno);
 		fail("posix_openpt");
 	}
-	const char *name = nullptr;
-	if (grantpt(controller.get()) == -1 || unlockpt(controller.get()) == -1 ||
-	    (name = ptsname(controller.get())) == nullptr)
-		fail("pseudo-terminal");
+	const char *const name = other_side(controller);
 	struct stat status {
 	};
 	if (stat(name, &status) == -1)
