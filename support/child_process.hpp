@@ -1,7 +1,8 @@
-// The process library that the tests and the benchmarks include: a header a concept, each for what
-// it says. Nothing here needs GoogleTest, so that the benchmarks can start the program the same
-// way.  Every call that fails throws std::system_error; what a system cannot do at all is told by a
-// why_... function beforehand, as a reason, empty where it can.
+// The whole process library, a header a concept, which the tests and the benchmarks include.
+// Nothing here needs GoogleTest, so that the benchmarks can start the
+// program the same way.  Every call that fails throws std::system_error;
+// what a system cannot do at all is told by a why_... function beforehand,
+// as a reason, empty where it can.
 #pragma once
 
 #include "descriptor.hpp"   // IWYU pragma: export

@@ -1,5 +1,5 @@
-// A descriptor that closes itself, and the few calls on descriptors that the rest of the process
-// library shares. Every call that fails throws std::system_error, saying what failed.
+// A descriptor that closes itself, and the calls on descriptors that the library shares.
+// Every call that fails throws std::system_error, saying what failed.
 #pragma once
 
 #include <string>

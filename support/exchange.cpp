@@ -1,5 +1,4 @@
-// Feeding a child's input, polling its output and errors and waiting for its end, with POSIX calls
-// alone.
+// Feeding a child, reading what it writes and waiting for its end, with POSIX calls alone.
 #include "exchange.hpp"
 
 #include <poll.h>

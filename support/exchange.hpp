@@ -1,5 +1,4 @@
-// What passes between the caller and a started child: feeding its input, polling its output and
-// errors, waiting for its end.
+// What passes between the caller and a child: its input fed, its output read, its end awaited.
 #pragma once
 
 #include "launch.hpp"

@@ -1,5 +1,4 @@
-// What the process library offers that only Linux has (linux_only.cpp); elsewhere each says why
-// not.
+// What the process library has only on Linux (linux_only.cpp); elsewhere each says why not.
 #pragma once
 
 #include "descriptor.hpp"

@@ -1,5 +1,4 @@
-// The one table of the stream kinds: each kind's name, the maker of its two ends and why a system
-// may lack it.
+// The one table of the stream kinds: each kind's name, maker of its ends, why a system may lack it.
 #include "stream_kinds.hpp"
 
 #include "linux_only.hpp"

@@ -1,6 +1,6 @@
-// The kinds of input and output that a child is given, and the two ends of each that the caller
-// makes. Each kind has one row of one table (stream_kinds.cpp): its name, the maker of its two
-// ends, if it has two, and why a system may lack it.
+// The kinds of input and output that a child is given, and the two ends that the caller makes.
+// Each kind has one row of one table (stream_kinds.cpp): its name, the
+// maker of its two ends, if it has two, and why a system may lack it.
 #pragma once
 
 #include "descriptor.hpp"
