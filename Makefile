@@ -26,7 +26,7 @@ BUILD = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0"'
 CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && { status=0; \
 	ctest --test-dir "build/$$0" --output-on-failure --no-tests=error \
 		--output-junit "$$(pwd)/build/$$0/Testing/results.xml" || status=$$?; \
-	.ci/skipped_tests.sh "build/$$0/Testing/results.xml"; exit $$status; }'
+	support/skipped_tests.sh "build/$$0/Testing/results.xml"; exit $$status; }'
 # QUIET_BUILD is BUILD for what a user runs or installs: the configure's
 # report is left out, as CMake says its warnings and errors on standard
 # error, and the build's lines go to standard error, so that make run's
@@ -34,13 +34,13 @@ CHECK = $(JOBS) sh -c '$(PRESET) "$$0" && cmake --build "build/$$0" && { status=
 QUIET_BUILD = $(JOBS) sh -c '$(PRESET) "$$0" >/dev/null && cmake --build "build/$$0" >&2'
 # Stops before anything else where a tool is missing, naming each missing
 # one with its Debian package: $(NEED) TOOL=PACKAGE...
-NEED = sh -c '. .ci/common.sh && need_all "$$@"' need
+NEED = sh -c '. support/report.sh && . support/need.sh && need_all "$$@"' need
 # A check that cannot run: skipped, saying why, or failed under CI=true.
-CANNOT = sh -c '. .ci/common.sh && skip "$$@"' skip
+CANNOT = sh -c '. support/report.sh && skip "$$@"' skip
 VALGRIND = valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99
-SOURCES = src/*.cpp src/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
-SCRIPTS = .ci/run .ci/*.sh bench/*.sh tests/*.sh packaging/*.sh packaging/checks/*.sh cmake/*.sh
+SOURCES = src/*.cpp src/*.hpp support/*.cpp support/*.hpp tests/*.cpp tests/*.hpp bench/*.cpp
+SCRIPTS = .ci/run .ci/*.sh support/*.sh bench/*.sh tests/*.sh packaging/*.sh packaging/checks/*.sh cmake/*.sh
 # The machines the project builds for, one a line (see its heading); the
 # shell reads each list of their presets from it.  Each machine with an
 # emulator is built by its cross compiler and tested under its emulator.
@@ -183,11 +183,11 @@ lint:
 	$(PRESET) dev
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/system_posix.cpp \
-		tests/*.cpp bench/*.cpp
+		support/*.cpp tests/*.cpp bench/*.cpp
 	cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
 		--enable=warning,style,performance,portability --inline-suppr --library=googletest \
-		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' \
-		-I src src tests bench
+		--suppress=missingIncludeSystem --suppress='unusedStructMember:tests/*' --suppress='unusedStructMember:support/*' \
+		-I src -I support src support tests bench
 	shellcheck $(SCRIPTS)
 	if grep -n 'GTEST_SKIP' tests/*.cpp bench/*.cpp; then \
 		echo "a test skips through SKIP_FOR or SKIP_UNLESS_BUILT_FOR (tests/harness.hpp), not GTEST_SKIP()"; \

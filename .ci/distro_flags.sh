@@ -11,8 +11,10 @@
 # Usage: .ci/distro_flags.sh [NAME...]   (each build goes into build/distro-NAME)
 set -eu
 cd "$(dirname "$0")/.."
-# shellcheck source=.ci/common.sh
-. .ci/common.sh
+# shellcheck source=support/report.sh
+. support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
 [ $# -gt 0 ] || set -- debian debian-assertions fedora unoptimised-assertions
 
 fedora_cxxflags="-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall

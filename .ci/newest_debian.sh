@@ -15,8 +15,12 @@
 # every step runs, and the run fails if any of them failed.
 set -eu
 cd "$(dirname "$0")/.."
-# shellcheck source=.ci/common.sh
-. .ci/common.sh
+# shellcheck source=support/report.sh
+. support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
+# shellcheck source=support/debian_systems.sh
+. support/debian_systems.sh
 source_tree=$(pwd)
 [ $# -gt 0 ] || set -- trixie sid
 for last_suite in "$@"; do :; done

@@ -11,8 +11,10 @@
 # is not installed is skipped, saying so, or fails with CI=true.
 set -eu
 cd "$(dirname "$0")/.."
-# shellcheck source=.ci/common.sh
-. .ci/common.sh
+# shellcheck source=support/report.sh
+. support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
 need script bsdutils
 [ $# -gt 0 ] || set -- C.UTF-8
 scratch=$(mktemp -d)

@@ -1,4 +1,5 @@
-// The inputs of the benchmarks' runs, each kind made by the harness's one function.
+// The inputs of the benchmarks' runs, each kind made and named by the one table of the kinds
+// (support/stream_kinds.cpp).
 #include "inputs.hpp"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -75,14 +77,6 @@ OpenInput start_feeder(const InputPlan &plan, Ends ends)
 	return input;
 }
 
-Descriptor open_or_fail(const std::string &path)
-{
-	Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-	if (!fd.is_open())
-		fail("open " + path);
-	return fd;
-}
-
 // Whether the folder at path is on tmpfs, where the system can tell.
 bool on_tmpfs(const std::string &path)
 {
@@ -96,32 +90,55 @@ bool on_tmpfs(const std::string &path)
 #endif
 }
 
+// The kinds that a run may read; each but the file is filled by a feeder
+// as the run reads it.
+constexpr std::array<StreamKind, 5> plan_kinds{StreamKind::pipe, StreamKind::fifo,
+					       StreamKind::stream_socket, StreamKind::tcp_socket,
+					       StreamKind::file};
+
+// A file on tmpfs is a file put elsewhere, not a kind of its own.
+constexpr std::string_view tmpfs_prefix = "tmpfs_";
+
+// The options spell a kind's name (name_of) in lower case with an
+// underscore between its words: "stream_socket" for "StreamSocket".
+std::string option_name_of(StreamKind kind)
+{
+	std::string option;
+	for (const char c : name_of(kind)) {
+		if (c >= 'A' && c <= 'Z') {
+			if (!option.empty())
+				option += '_';
+			option += static_cast<char>(c - 'A' + 'a');
+		} else {
+			option += c;
+		}
+	}
+	return option;
+}
+
 } // namespace
 
 bool set_plan_kind(std::string_view name, InputPlan &plan)
 {
-	struct Named {
-		std::string_view name;
-		StreamKind kind;
-		// cppcheck cannot see the member read through the pointer found.
-		// cppcheck-suppress unusedStructMember
-		bool on_tmpfs;
-	};
-	constexpr std::array<Named, 6> names{{
-	    {"pipe", StreamKind::pipe, false},
-	    {"fifo", StreamKind::fifo, false},
-	    {"stream_socket", StreamKind::stream_socket, false},
-	    {"tcp_socket", StreamKind::tcp_socket, false},
-	    {"file", StreamKind::file, false},
-	    {"tmpfs_file", StreamKind::file, true},
-	}};
-	const auto *const found = std::find_if(
-	    names.begin(), names.end(), [name](const Named &each) { return each.name == name; });
-	if (found == names.end())
+	const bool on_tmpfs = name.starts_with(tmpfs_prefix);
+	if (on_tmpfs)
+		name.remove_prefix(tmpfs_prefix.size());
+	const auto *const found =
+	    std::find_if(plan_kinds.begin(), plan_kinds.end(),
+			 [name](StreamKind kind) { return option_name_of(kind) == name; });
+	if (found == plan_kinds.end() || (on_tmpfs && *found != StreamKind::file))
 		return false;
-	plan.kind = found->kind;
-	plan.on_tmpfs = found->on_tmpfs;
+	plan.kind = *found;
+	plan.on_tmpfs = on_tmpfs;
 	return true;
+}
+
+std::vector<std::string> plan_kind_options()
+{
+	std::vector<std::string> options(plan_kinds.size());
+	std::transform(plan_kinds.begin(), plan_kinds.end(), options.begin(), option_name_of);
+	options.push_back(std::string(tmpfs_prefix) + option_name_of(StreamKind::file));
+	return options;
 }
 
 bool white_space_run(std::string_view name, InputPlan &plan)
@@ -178,18 +195,12 @@ bool prepare_input(InputPlan &plan, std::string &why_not)
 
 OpenInput open_input(const InputPlan &plan)
 {
-	switch (plan.kind) {
-	case StreamKind::pipe:
-	case StreamKind::stream_socket:
-	case StreamKind::tcp_socket:
-		return start_feeder(plan, make_ends(plan.kind, {}));
-	case StreamKind::fifo:
-		return start_feeder(plan, make_ends(StreamKind::fifo, plan.folder->path));
-	case StreamKind::file:
-		return {.run = open_or_fail(plan.path)};
-	default:
-		return {.run = open_or_fail("/dev/null")};
-	}
+	if (plan.kind == StreamKind::null)
+		return {.run = open_or_fail("/dev/null", O_RDONLY)};
+	if (plan.kind == StreamKind::file)
+		return {.run = open_or_fail(plan.path, O_RDONLY)};
+	return start_feeder(plan,
+			    make_ends(plan.kind, plan.folder ? plan.folder->path : std::string()));
 }
 
 bool read_rest_and_close(OpenInput &input, bool &left_whole)

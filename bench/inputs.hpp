@@ -1,6 +1,6 @@
 // The inputs that the benchmarks' runs read: white space, then the key, then
 // a rest that a run must leave to the next reader, each kind made by the
-// harness's one function for it (child_process.hpp).
+// process library's one table of the kinds (support/stream_kinds.hpp).
 #pragma once
 
 #include "child_process.hpp"
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What every run of a benchmark reads, and where it is made: nothing
 // (StreamKind::null), or the white space, the key and the rest through a pipe, a FIFO,
@@ -44,6 +45,9 @@ struct OpenInput {
 // Sets the plan's kind to that of its name, as the options spell it; false
 // for none.
 bool set_plan_kind(std::string_view name, InputPlan &plan);
+
+// The names of the kinds, as the options spell them, tmpfs_file last.
+std::vector<std::string> plan_kind_options();
 
 // Sets the plan's white space to the run of its name (white_space_runs.hpp);
 // false for none.

@@ -18,8 +18,8 @@ static=$1
 dynamic=$2
 musl=${3:-}
 here=$(dirname "$0")
-# shellcheck source=.ci/common.sh
-. "$here/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$here/../support/report.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -220,7 +220,8 @@ printf '%s' "$names" | paste -d '\t' - "$scratch/runs.txt" | awk -F '\t' -v ship
 # takes them, and does nothing else, runs beside them: its ratio to cat is
 # the least that any such reader can have there.
 if [ -n "$musl" ]; then waiting=$musl/wordpage; else waiting=$static/wordpage; fi
-kinds="pipe fifo stream_socket tcp_socket file tmpfs_file"
+# Every kind of input that whole_run makes, as it names them.
+kinds=$("$static/bench/whole_run" --inputs | tr '\n' ' ' | sed 's/ $//')
 runs="blanks line_feeds random_six"
 echo
 printf '%-40s %11s %9s %6s %6s %8s %9s %10s   (%s)\n' "the wait, then the key" "wordpage ms" "cat ms" \

@@ -70,7 +70,7 @@ bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &r
 	// The child reports the faults of its own before its exec, in its copy
 	// of this process, so that only the program's are counted.
 	Ends report = make_ends(StreamKind::pipe, {});
-	const auto start = std::chrono::steady_clock::now();
+	const auto began = std::chrono::steady_clock::now();
 	const pid_t pid = fork();
 	if (pid == 0) {
 		if (dup2(input.run.get(), STDIN_FILENO) == -1 || dup2(output, STDOUT_FILENO) == -1)
@@ -96,7 +96,7 @@ bool run_forked(char *const *command, const InputPlan &plan, int output, Runs &r
 	rusage usage{};
 	const bool waited = pid != -1 && wait4(pid, &status, 0, &usage) != -1;
 	const std::chrono::duration<double, std::micro> took =
-	    std::chrono::steady_clock::now() - start;
+	    std::chrono::steady_clock::now() - began;
 	long before_exec = 0;
 	const bool reported = waited && read(report.reader.get(), &before_exec,
 					     sizeof before_exec) == sizeof before_exec;
@@ -117,14 +117,14 @@ bool run_spawned(char *const *command, const InputPlan &plan, int output, Runs &
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_adddup2(&actions, input.run.get(), STDIN_FILENO);
 	posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-	const auto start = std::chrono::steady_clock::now();
+	const auto began = std::chrono::steady_clock::now();
 	pid_t pid = 0;
 	const int spawned = posix_spawn(&pid, command[0], &actions, nullptr, command, environ);
 	posix_spawn_file_actions_destroy(&actions);
 	int status = 0;
 	const bool waited = spawned == 0 && waitpid(pid, &status, 0) != -1;
 	const std::chrono::duration<double, std::micro> took =
-	    std::chrono::steady_clock::now() - start;
+	    std::chrono::steady_clock::now() - began;
 	const bool input_closed = finish_input(input, runs);
 	if (!waited || !input_closed)
 		return false;
@@ -260,11 +260,14 @@ int print_usage()
 	std::fputs("usage: whole_run [--spawn] [--once] [--input=KIND [--white-bytes=BYTES]"
 		   " [--white-space=RUN] [--folder=PATH] [--feeder-cpu=N]] runs -- command"
 		   " [argument...] [-- command...]\n"
-		   "KIND is pipe, fifo, stream_socket, tcp_socket, file or tmpfs_file\n"
-		   "RUN is one of",
+		   "   or: whole_run --inputs, which lists every KIND, one a line\n",
 		   stderr);
-	for (const NamedWhiteSpace &run : white_space_runs)
-		std::fprintf(stderr, " %.*s", static_cast<int>(run.name.size()), run.name.data());
+	std::fputs("KIND is one of", stderr);
+	for (const std::string &each : plan_kind_options())
+		std::fprintf(stderr, " %s", each.c_str());
+	std::fputs("\nRUN is one of", stderr);
+	for (const NamedWhiteSpace &each : white_space_runs)
+		std::fprintf(stderr, " %.*s", static_cast<int>(each.name.size()), each.name.data());
 	std::fputs(", the first by default\n", stderr);
 	return 2;
 }
@@ -298,6 +301,12 @@ int measure(int argc, char *argv[])
 	bool once = false;
 	InputPlan plan;
 	int at = 1;
+	// The kinds, one a line, for make bench to run through.
+	if (argc == 2 && std::string_view(argv[1]) == "--inputs") {
+		for (const std::string &each : plan_kind_options())
+			std::printf("%s\n", each.c_str());
+		return 0;
+	}
 	for (; at < argc && std::strncmp(argv[at], "--", 2) == 0 && argv[at][2] != '\0'; ++at) {
 		const std::string_view option = argv[at];
 		long long value = 0;

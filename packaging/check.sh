@@ -14,8 +14,10 @@
 # stops and names it, all at once in make package.
 set -eu
 cd "$(dirname "$0")/.."
-# shellcheck source=.ci/common.sh
-. .ci/common.sh
+# shellcheck source=support/report.sh
+. support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
 # The checks' headings count the seconds from here.
 export started
 checks=packaging/checks

@@ -9,8 +9,8 @@
 set -eu
 release=$1
 version=$2
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 table=$release/release-files.md
 [ -f "$table" ] || fail "$release is not the whole release: it lacks release-files.md, which make package writes"
 # shellcheck disable=SC2016 # the backquotes are markdown's

@@ -26,8 +26,12 @@ for deb; do
 done
 cd "$(dirname "$0")/.."
 
-# shellcheck source=.ci/common.sh
-. .ci/common.sh
+# shellcheck source=support/report.sh
+. support/report.sh
+# shellcheck source=support/need.sh
+. support/need.sh
+# shellcheck source=support/debian_systems.sh
+. support/debian_systems.sh
 [ "$(id -u)" -eq 0 ] || skip "the Debian system is made and entered as root"
 need mmdebstrap mmdebstrap
 

@@ -5,8 +5,9 @@
 # the developer build does, and make dist packs it from the list of files
 # that it carries, .source-files, which must give the archive it came from.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
+sandboxed=$(cd "$(dirname "$0")/../support" && pwd)/sandboxed.sh
 archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$archive" .tar.gz)
 scratch=$(mktemp -d)
@@ -15,7 +16,7 @@ tar -xzf "$archive" -C "$scratch"
 [ -d "$scratch/$name" ] || fail "$archive does not hold its files under $name/"
 echo "unpacked $archive in $scratch/$name"
 # Nothing of this make's settings reaches the make of the unpacked tree.
-(cd "$scratch/$name" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make test dist) ||
+(cd "$scratch/$name" && "$sandboxed" without-make -- make test dist) ||
 	fail "the unpacked $name does not build, pass every test and pack again"
 again=$scratch/$name/build/dist/$name.tar.gz
 cmp "$archive" "$again" || fail "packed again from its unpacked files, $name.tar.gz differs from $archive"

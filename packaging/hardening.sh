@@ -5,8 +5,10 @@
 # the program holds, from its ELF headers, dynamic section and notes, or
 # its PE header, and from the undefined symbols of its objects.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../support/need.sh"
 need_all nm=binutils readelf=binutils objdump=binutils file=file
 # Each tool's output is taken whole before it is searched, so that a tool
 # that fails stops the script rather than reading as a "no".

@@ -13,8 +13,8 @@
 # the place of FOLDER only once every file is made: a release that fails
 # leaves the last one as it was.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 folder=$1
 shift
 

@@ -6,8 +6,9 @@
 # Usage: cmake_version_test.sh CASE SOURCE_DIR MAKE
 #   CASE: refuses-3.18.4, refuses-3.21.7, accepts-3.22.0, accepts-4.0.1 or refuses-none
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
+sandboxed=$(cd "$(dirname "$0")/../support" && pwd)/sandboxed.sh
 case_name=$1
 source_dir=$2
 make_program=$3
@@ -33,7 +34,7 @@ STANDIN
 fi
 # The make running these tests must not hand its job server on.
 status=0
-env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL PATH="$path" "$make_program" -C "$source_dir" --no-print-directory test \
+"$sandboxed" without-make -- env PATH="$path" "$make_program" -C "$source_dir" --no-print-directory test \
 	>"$scratch/output" 2>&1 || status=$?
 touch "$scratch/calls"
 fail_log=$scratch/output

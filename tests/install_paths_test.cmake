@@ -79,11 +79,9 @@ elseif(CASE STREQUAL "unwritable")
 			run(${unshare} --mount true)
 		endif()
 		if(unshare AND mount AND status EQUAL 0)
-			set(as_user ${unshare} --mount --propagation private sh -c
-				"mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\""
-				${prefix})
+			set(as_user ${SOURCE}/support/sandboxed.sh read-only ${prefix} --)
 		elseif(setpriv)
-			set(as_user ${setpriv} --reuid=nobody --regid=nogroup --clear-groups)
+			set(as_user ${SOURCE}/support/sandboxed.sh as-nobody --)
 			run(${as_user} test -r ${BUILD}/cmake_install.cmake)
 			if(NOT status EQUAL 0)
 				wordpage_skip("no read-only mount here (mount not installed, Debian package mount, or unshare --mount failed), and nobody cannot read the build tree ${BUILD}")

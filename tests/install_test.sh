@@ -5,8 +5,10 @@
 # Usage: install_test.sh CMAKE BUILD NM PROGRAM MANUAL [EMULATOR...], where
 # PROGRAM and MANUAL are the installed files' paths under the prefix.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/page_blanks.sh
+. "$(dirname "$0")/../support/page_blanks.sh"
 cmake=$1
 build=$2
 nm=$3

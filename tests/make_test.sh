@@ -11,8 +11,11 @@ set -eu
 case_name=$1
 make_program=$2
 source=$3
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../support/need.sh"
+sandboxed=$(cd "$(dirname "$0")/../support" && pwd)/sandboxed.sh
 skip_status=77
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -21,7 +24,7 @@ fail_log=$scratch/output
 # The project's make in the source folder, handed nothing of the make that
 # runs the tests; CI is the case's, not the caller's.
 project_make() {
-	(cd "$source" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u CI "$@")
+	(cd "$source" && "$sandboxed" without-make -- env -u CI "$@")
 }
 
 # The command is built in the positional parameters, CI's setting first.
@@ -50,18 +53,14 @@ lint-without-clang-format | oldest-without-g++-11)
 	esac
 	path=$(command -v "$tool") || skip "$tool is not installed here, so there is none to hide: install the Debian package $package"
 	path=$(readlink -f "$path")
-	[ "$(id -u)" -eq 0 ] || skip "hiding $tool takes a mount namespace, which needs root"
-	command -v mount >/dev/null 2>&1 || skip "mount, which hides $tool, is not installed: install the Debian package mount"
-	why=$(unshare --mount true 2>&1) || skip "hiding $tool takes a mount namespace, and unshare --mount failed: $why"
+	need_mount_namespace "hiding $tool"
 	mkdir "$scratch/oldest-cmake"
 	for program in cmake ctest; do
 		printf '#!/bin/sh\necho "the oldest CMake was run"\nexit 1\n' >"$scratch/oldest-cmake/$program"
 		chmod +x "$scratch/oldest-cmake/$program"
 	done
 	status=0
-	# shellcheck disable=SC2016 # the inner shell expands its own arguments
-	project_make unshare --mount --propagation private sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$path" \
-		"$make_program" "$target" OLDEST_CMAKE="$scratch/oldest-cmake" </dev/null >"$scratch/output" 2>&1 || status=$?
+	project_make "$sandboxed" hiding "$path" -- "$make_program" "$target" OLDEST_CMAKE="$scratch/oldest-cmake" </dev/null >"$scratch/output" 2>&1 || status=$?
 	[ "$status" -ne 0 ] || fail "make $target went on without $tool"
 	grep -q "^not installed:.* $tool (install the Debian package $package)" "$scratch/output" ||
 		fail "make $target does not name $tool and its Debian package"
@@ -88,7 +87,7 @@ PROJECT
 	cmake -S "$scratch/project" -B "$scratch/build" >"$scratch/output" 2>&1 || fail "the project does not configure"
 	ctest --test-dir "$scratch/build" --output-junit "$scratch/results.xml" >"$scratch/output" 2>&1 ||
 		fail "the project's tests failed"
-	"$source/.ci/skipped_tests.sh" "$scratch/results.xml" >"$scratch/named" 2>&1
+	"$source/support/skipped_tests.sh" "$scratch/results.xml" >"$scratch/named" 2>&1
 	fail_log=$scratch/named
 	cat >"$scratch/expected" <<'EXPECTED'
 skipped: script.Skips: frob is not installed: install the Debian package frob <1.0 & up>
@@ -98,7 +97,7 @@ skipped: script.SkipsInColour: frob is not installed, in colour
 EXPECTED
 	diff "$scratch/expected" "$scratch/named" || fail "the skipped tests (>) are not named as they should be (<)"
 	# make test ends with the same names, after CTest's own list.
-	grep -q '\.ci/skipped_tests\.sh' "$source/Makefile" || fail "the Makefile's tests do not name their skips"
+	grep -q 'support/skipped_tests\.sh' "$source/Makefile" || fail "the Makefile's tests do not name their skips"
 	exit 0
 	;;
 oldest-without-cmake*)
@@ -108,25 +107,23 @@ oldest-without-cmake*)
 memcheck-without-valgrind*)
 	set -- "$make_program" memcheck
 	if valgrind=$(command -v valgrind); then
-		[ "$(id -u)" -eq 0 ] || skip "hiding valgrind takes a mount namespace, which needs root"
-		command -v mount >/dev/null 2>&1 || skip "mount, which hides valgrind, is not installed: install the Debian package mount"
-		why=$(unshare --mount true 2>&1) || skip "hiding valgrind takes a mount namespace, and unshare --mount failed: $why"
-		# shellcheck disable=SC2016 # the inner shell expands its own arguments
-		set -- unshare --mount --propagation private sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$valgrind" "$@"
+		need_mount_namespace "hiding valgrind"
+		set -- "$sandboxed" hiding "$valgrind" -- "$@"
 	fi
 	expected_reason="install the Debian package valgrind"
 	;;
 newest-debian-not-root*)
 	set -- "$make_program" newest-debian
 	if [ "$(id -u)" -eq 0 ]; then
-		command -v setpriv >/dev/null 2>&1 ||
-			skip "setpriv, which runs make as another user, is not installed: install the Debian package util-linux"
-		set -- setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
-		# The other user reads the Makefile and the driver, copied where it may.
+		need_other_user "make newest-debian"
+		set -- "$sandboxed" as-nobody -- "$@"
+		# The other user reads the Makefile, the driver and what it sources,
+		# copied where it may.
 		chmod 755 "$scratch"
-		mkdir -p "$scratch/source/.ci"
+		mkdir -p "$scratch/source/.ci" "$scratch/source/support"
 		cp "$source/Makefile" "$scratch/source/"
-		cp "$source/.ci/common.sh" "$source/.ci/newest_debian.sh" "$scratch/source/.ci/"
+		cp "$source/.ci/newest_debian.sh" "$scratch/source/.ci/"
+		cp "$source/support"/*.sh "$scratch/source/support/"
 		source=$scratch/source
 	fi
 	expected_reason="the systems are made and entered as root"

@@ -5,8 +5,8 @@
 # checker named finds nothing to warn of.  An empty checker path means it is not
 # installed, and the check is skipped.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 skip_status=77
 check=$1
 manual=$2

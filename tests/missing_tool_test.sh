@@ -9,19 +9,18 @@
 #   CASE: cross-compiler, clang, emulator, wine, musl, googletest,
 #   googletest-in-make-test, googletest-not-needed
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../support/need.sh"
+sandboxed=$(dirname "$0")/../support/sandboxed.sh
 skip_status=77
 case_name=$1
 cmake=$2
 source_dir=$3
 architecture=$4
 toolchain=$source_dir/cmake/toolchains/machine.cmake
-command -v mount >/dev/null 2>&1 || skip "mount, which hides the tool, is not installed: install the Debian package mount"
-if [ "$(id -u)" -ne 0 ]; then
-	skip "hiding a tool takes a mount namespace, which needs root"
-fi
-why=$(unshare --mount true 2>&1) || skip "hiding a tool takes a mount namespace, and unshare --mount failed: $why"
+need_mount_namespace "hiding a tool"
 
 # What is hidden; what the configure looks for before it, each TOOL=PACKAGE,
 # a program or a file; the configure's settings (the machine of
@@ -74,25 +73,9 @@ set --
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Each hidden program gives way to /dev/null, which is not executable, and
-# each folder to an empty one.
-mounts=""
-for path in $hidden; do
-	case $path in
-	/*) [ -e "$path" ] || continue ;;
-	*)
-		path=$(command -v "$path") || continue
-		path=$(readlink -f "$path")
-		;;
-	esac
-	if [ -d "$path" ]; then
-		mounts="$mounts mount -t tmpfs none '$path' &&"
-	else
-		mounts="$mounts mount --bind /dev/null '$path' &&"
-	fi
-done
 status=0
-plainly unshare --mount --propagation private sh -c "$mounts \"\$@\"" sh \
+# shellcheck disable=SC2086 # the hidden paths split
+plainly "$sandboxed" hiding $hidden -- \
 	"$cmake" -S "$source_dir" -B "$scratch/build" -DBUILD_TESTING="$testing" "$@" \
 	>"$scratch/output" 2>&1 || status=$?
 fail_log=$scratch/output

@@ -6,8 +6,8 @@
 # Usage: old_compiler_test.sh CASE CMAKE SOURCE_DIR GXX
 #   CASE: refuses-gcc-10 or accepts-gcc-11
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 case_name=$1
 cmake=$2
 source_dir=$3

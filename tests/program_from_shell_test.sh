@@ -5,8 +5,8 @@
 # Usage: program_from_shell_test.sh CHECK PROGRAM PRINT_PAGE [EMULATOR ...]
 # A check that cannot run on this system exits with 77, as skipped.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 skip_status=77
 check=$1
 program=$2

@@ -7,8 +7,8 @@
 set -eu
 case_name=$1
 source=$2
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 skip_status=77
 command -v git >/dev/null 2>&1 || skip "git, which makes the work tree packed, is not installed: install the Debian package git"
 # git, this test's and the archive script's, does no maintenance of its

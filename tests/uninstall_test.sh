@@ -13,8 +13,11 @@
 # make echoes no recipe and names no folder it enters.
 # Usage: uninstall_test.sh CASE MAKE SOURCE BUILD
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../support/need.sh"
+sandboxed=$(cd "$(dirname "$0")/../support" && pwd)/sandboxed.sh
 skip_status=77
 case=$1
 make_program=$2
@@ -40,7 +43,7 @@ tree() { (cd "$1" && find . | LC_ALL=C sort); }
 make_folder=$source
 install_tree=$build
 project_make() {
-	(cd "$make_folder" && plainly env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+	(cd "$make_folder" && plainly "$sandboxed" without-make -- \
 		"$make_program" INSTALL_BUILT= INSTALL_TREE="$install_tree" PREFIX=/usr/local "$@")
 }
 # Runs make uninstall under DESTDIR, its output in the file named, where
@@ -95,10 +98,7 @@ no-destdir)
 	# The system's /usr/local, with the empty folders Debian ships, is a
 	# scratch one in a mount namespace of the test's own.
 	if [ "${WORDPAGE_IN_NAMESPACE:-}" != yes ]; then
-		command -v mount >/dev/null 2>&1 ||
-			skip "mount, which gives the test a scratch /usr/local, is not installed: install the Debian package mount"
-		why=$(unshare --mount --propagation private true 2>&1) ||
-			skip "a mount namespace hides the system's /usr/local, and unshare --mount failed: $why"
+		need_mount_namespace "a scratch /usr/local"
 		WORDPAGE_IN_NAMESPACE=yes exec unshare --mount --propagation private "$0" "$@"
 	fi
 	mount -t tmpfs wordpage-test /usr/local
@@ -115,7 +115,7 @@ if [ "$case" = no-record ]; then
 	# The files the message names are those a default install puts in place.
 	install
 	recorded_files | sed "s,^,$stage," >"$scratch/installed-files"
-	(cd "$source" && plainly env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL DESTDIR="$stage" \
+	(cd "$source" && DESTDIR="$stage" plainly "$sandboxed" without-make -- \
 		"$make_program" INSTALL_TREE="$scratch/no-build" PREFIX=/usr/local uninstall) >"$scratch/said" 2>&1 &&
 		fail_log=$scratch/said fail "make uninstall without a record succeeded"
 	fail_log=$scratch/said
@@ -173,23 +173,28 @@ if [ "$case" = uninstalled-twice ] || [ "$case" = staged-then-other ]; then
 	exit 0
 fi
 
-if [ "$case" = unwritable-record ]; then
-	# The install is root's, and so is its record, which another user reads
-	# and may not write: that user's uninstall removes nothing, and says so
-	# in one message.
-	[ "$(id -u)" -eq 0 ] || skip "another user's uninstall is run by root through setpriv, and this is $(id -un)"
-	command -v setpriv >/dev/null 2>&1 ||
-		skip "setpriv, which runs the uninstall as another user, is not installed: install the Debian package util-linux"
-	install
+# Copies the Makefile, the uninstall script and the install's record where
+# another user may read them: the source folder and the build tree that
+# the other user's make is given.
+copy_for_other_user() {
 	chmod 755 "$scratch"
 	mkdir -p "$scratch/source/cmake" "$scratch/tree/install-records"
 	cp "$source/Makefile" "$scratch/source/"
 	cp "$source/cmake/uninstall.cmake" "$scratch/source/cmake/"
 	cp "$(record_of "$stage")" "$scratch/tree/install-records/"
+}
+
+if [ "$case" = unwritable-record ]; then
+	# The install is root's, and so is its record, which another user reads
+	# and may not write: that user's uninstall removes nothing, and says so
+	# in one message.
+	need_other_user "the uninstall"
+	install
+	copy_for_other_user
 	chmod -R a+rX "$scratch/tree"
 	cp -R "$stage" "$expected"
 	status=0
-	DESTDIR=$stage setpriv --reuid=65534 --regid=65534 --clear-groups env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+	DESTDIR=$stage "$sandboxed" without-make -- "$sandboxed" as-nobody -- \
 		"$make_program" -C "$scratch/source" --no-print-directory INSTALL_TREE="$scratch/tree" uninstall \
 		>"$scratch/said" 2>&1 || status=$?
 	fail_log=$scratch/said
@@ -209,21 +214,14 @@ if [ "$case" = read-only ] || [ "$case" = other-user ]; then
 	# The files cannot be removed where their folder is read-only, nor by a
 	# user who did not install them.
 	if [ "$case" = read-only ]; then
-		command -v mount >/dev/null 2>&1 ||
-			skip "mount, which makes a folder read-only for the test, is not installed: install the Debian package mount"
-		why=$(unshare --mount --propagation private true 2>&1) ||
-			skip "a read-only mount in a mount namespace stands for a folder the user cannot write, and unshare --mount failed: $why"
+		# A read-only mount stands for a folder the user cannot write.
+		need_mount_namespace "a read-only folder"
 		reason="Read-only file system"
-		# shellcheck disable=SC2016 # the inner shell expands its own arguments
-		set -- unshare --mount --propagation private sh -c '
-			mount --bind "$0/usr/local" "$0/usr/local" && mount -o remount,ro,bind "$0/usr/local" &&
-			exec "$@"' "$stage"
+		set -- "$sandboxed" read-only "$stage/usr/local" --
 	else
-		[ "$(id -u)" -eq 0 ] || skip "another user's uninstall is run by root through setpriv, and this is $(id -un)"
-		command -v setpriv >/dev/null 2>&1 ||
-			skip "setpriv, which runs the uninstall as another user, is not installed: install the Debian package util-linux"
+		need_other_user "the uninstall"
 		reason="Permission denied"
-		set -- setpriv --reuid=65534 --regid=65534 --clear-groups
+		set -- "$sandboxed" as-nobody --
 	fi
 	cp -R "$stage" "$expected"
 	install
@@ -232,11 +230,7 @@ if [ "$case" = read-only ] || [ "$case" = other-user ]; then
 		# owner of a tree that root installed from does, and reads the
 		# Makefile and the uninstall script, copied where it may; the install
 		# is root's.
-		chmod 755 "$scratch"
-		mkdir -p "$scratch/source/cmake" "$scratch/tree/install-records"
-		cp "$source/Makefile" "$scratch/source/"
-		cp "$source/cmake/uninstall.cmake" "$scratch/source/cmake/"
-		cp "$(record_of "$stage")" "$scratch/tree/install-records/"
+		copy_for_other_user
 		chown -R 65534:65534 "$scratch/tree"
 		make_folder=$scratch/source
 		install_tree=$scratch/tree
@@ -244,7 +238,7 @@ if [ "$case" = read-only ] || [ "$case" = other-user ]; then
 	fi
 	recorded_files >"$scratch/files-before"
 	status=0
-	plainly DESTDIR="$stage" "$@" env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$make_program" -C "$make_folder" \
+	plainly DESTDIR="$stage" "$sandboxed" without-make -- "$@" "$make_program" -C "$make_folder" \
 		--no-print-directory INSTALL_TREE="$install_tree" uninstall >"$scratch/said" 2>&1 || status=$?
 	fail_log=$scratch/said
 	[ "$status" -ne 0 ] || fail "the uninstall that removed nothing succeeded"

@@ -9,8 +9,8 @@ source=$1
 version=$2
 cmake=$3
 compiler=$4
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../support/report.sh"
 skip_status=77
 command -v git >/dev/null 2>&1 || skip "git, which lists the files the source archive packs, is not installed: install the Debian package git"
 command -v dpkg-source >/dev/null 2>&1 || skip "dpkg-source, which makes the Debian source package, is not installed: install the Debian package dpkg-dev"

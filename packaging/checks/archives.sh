@@ -6,8 +6,12 @@
 # run the program, where its manual is, and that removing the folder
 # removes it.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
+# shellcheck source=support/page_blanks.sh
+. "$(dirname "$0")/../../support/page_blanks.sh"
 [ "$#" -eq 2 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 # shellcheck disable=SC2046 # the pairs split into words
 need_all $(sed -n 's/^# Needs: //p' "$0")

@@ -5,8 +5,10 @@
 # Debian's flags, and those of distributions that set the level through
 # -Wp, each in a tree of its own that the check removes.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
 [ "$#" -eq 0 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 # shellcheck disable=SC2046 # the pairs split into words
 need_all $(sed -n 's/^# Needs: //p' "$0")

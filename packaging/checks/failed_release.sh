@@ -2,8 +2,8 @@
 # Checks that a release that fails on the way, here where rpmbuild fails as a broken or missing tool would, leaves the last one whole.
 # Usage: packaging/checks/failed_release.sh RELEASE
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
 [ "$#" -eq 1 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 release=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."

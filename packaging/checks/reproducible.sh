@@ -6,8 +6,10 @@
 # under different umasks and time zones; diffoscope, where installed,
 # shows what differs.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
 [ "$#" -eq 1 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 version=$1
 # shellcheck disable=SC2046 # the pairs split into words

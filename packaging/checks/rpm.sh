@@ -3,8 +3,10 @@
 # Usage: packaging/checks/rpm.sh RELEASE VERSION
 # Needs: rpmlint=rpmlint rpm=rpm rpm2cpio=rpm cpio=cpio dpkg-deb=dpkg
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
 [ "$#" -eq 2 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 # shellcheck disable=SC2046 # the pairs split into words
 need_all $(sed -n 's/^# Needs: //p' "$0")

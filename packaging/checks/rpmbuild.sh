@@ -8,8 +8,10 @@
 # packages from it, every test run in %check, with the archive's recipe,
 # which rpmlint finds fault with only as packaging/rpmlintrc explains.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
 [ "$#" -eq 2 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 # shellcheck disable=SC2046 # the pairs split into words
 need_all $(sed -n 's/^# Needs: //p' "$0")

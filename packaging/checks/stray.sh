@@ -4,8 +4,8 @@
 # What a build leaves in its tree, such as an archive of CPack's, is no
 # part of the release.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
 [ "$#" -eq 0 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 cd "$(dirname "$0")/../.."
 mkdir -p build/package-trees/package

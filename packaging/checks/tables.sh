@@ -5,8 +5,10 @@
 # The trees are make package's, build/package-trees/PRESET, those that
 # packed files; hardening.md is read by its columns' names.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
 [ "$#" -ge 3 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 # shellcheck disable=SC2046 # the pairs split into words
 need_all $(sed -n 's/^# Needs: //p' "$0")

@@ -5,33 +5,23 @@
 # What is missing is hidden in a mount namespace of its own, which needs
 # root; CPack runs in make package's tree, build/package-trees/package.
 set -eu
-# shellcheck source=.ci/common.sh
-. "$(dirname "$0")/../../.ci/common.sh"
+# shellcheck source=support/report.sh
+. "$(dirname "$0")/../../support/report.sh"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
 [ "$#" -eq 1 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
 # shellcheck disable=SC2046 # the pairs split into words
 need_all $(sed -n 's/^# Needs: //p' "$0")
 version=$1
 cd "$(dirname "$0")/../.."
-why=$(unshare --mount true 2>&1) ||
-	skip "hiding a tool takes a mount namespace, and unshare --mount failed: $why"
+need_mount_namespace "hiding a tool"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-
-# Runs COMMAND with each FILE bound over by /dev/null, in a mount namespace
-# of its own, whose mounts end with it.
-# Usage: hidden FILE... -- COMMAND [ARG...]
-# shellcheck disable=SC2016 # the inner shell expands its own arguments
-hidden() {
-	unshare --mount --propagation private sh -c '
-		while [ "$1" != -- ]; do mount --bind /dev/null "$1" || exit 1; shift; done
-		shift
-		exec "$@"' hide "$@"
-}
 
 step "packages without the tools they need"
 for needed in dpkg-shlibdeps=dpkg-dev file=file rpmbuild=rpm; do
 	tool=$(command -v "${needed%=*}")
-	if hidden "$tool" -- sh -c 'cd build/package-trees/package && cpack' >"$scratch/cpack" 2>&1; then
+	if support/sandboxed.sh hiding "$tool" -- sh -c 'cd build/package-trees/package && cpack' >"$scratch/cpack" 2>&1; then
 		fail "CPack made the packages without $tool"
 	fi
 	# CMake wraps the message's lines.
@@ -41,7 +31,7 @@ for needed in dpkg-shlibdeps=dpkg-dev file=file rpmbuild=rpm; do
 done
 # make package names them all at once, before it builds anything.
 fail_log=$scratch/make-package
-if hidden "$(command -v dpkg-shlibdeps)" "$(command -v file)" "$(command -v rpmbuild)" -- make package \
+if support/sandboxed.sh hiding "$(command -v dpkg-shlibdeps)" "$(command -v file)" "$(command -v rpmbuild)" -- make package \
 	>"$scratch/make-package" 2>&1; then
 	fail "make package made the packages without dpkg-shlibdeps, file and rpmbuild"
 fi
@@ -65,7 +55,7 @@ for emulator in qemu-i386 wine wine64 wineserver; do
 	[ -z "$found" ] || emulators="$emulators $found"
 done
 # shellcheck disable=SC2086 # the paths split into words
-WORDPAGE_PACKAGE_TREES=$scratch/trees hidden $emulators -- \
+WORDPAGE_PACKAGE_TREES=$scratch/trees support/sandboxed.sh hiding $emulators -- \
 	packaging/release.sh "$scratch/without-emulators" i686-linux windows >"$scratch/without-emulators.log" 2>&1 ||
 	fail_log=$scratch/without-emulators.log fail "the packages need what is hidden:$emulators"
 tests=$(find "$scratch/trees" -name '*_test*' -type f)
@@ -79,7 +69,7 @@ step "packages without a cross compiler"
 compiler=$(readlink -f "$(command -v i686-linux-gnu-g++)")
 # The trees are new ones: a tree of this one's reached by another path
 # would keep that path in its cache, which a later configure here refuses.
-WORDPAGE_PACKAGE_TREES=$scratch/partial-trees hidden "$compiler" -- \
+WORDPAGE_PACKAGE_TREES=$scratch/partial-trees support/sandboxed.sh hiding "$compiler" -- \
 	packaging/release.sh "$scratch/partial" package i686-linux >"$scratch/partial.log" 2>&1 ||
 	fail_log=$scratch/partial.log fail "make package failed without the i686 cross compiler"
 fail_log=$scratch/partial.log

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Names each test that CTest did not run, with the reason the test gave, from the results CTest wrote as JUnit XML.
-# Usage: .ci/skipped_tests.sh RESULTS
+# Usage: support/skipped_tests.sh RESULTS
 # The reason is the test's own line that begins "skipped: ", or the lines
 # that follow GoogleTest's "Skipped", or else what CTest says of it.  A test
 # that ran prints nothing here, and a missing results file says so; the

@@ -6,7 +6,7 @@
 #define _GNU_SOURCE 1 // NOLINT(bugprone-reserved-identifier)
 #endif
 
-#include "child_process.hpp"
+#include "linux_only.hpp"
 
 #include <fcntl.h>
 #include <sys/resource.h>
