@@ -13,6 +13,16 @@ need_all() {
 	[ -z "$need_missing" ] || fail "not installed:$need_missing"
 }
 
+# Begins a check run alone: stops, saying the script's own "# Usage:" line,
+# where its arguments fail the test given, as "$#" -eq 2, and names at once
+# each tool of its "# Needs:" line, TOOL=PACKAGE..., that is missing.
+# Usage: begin_check TEST...
+begin_check() {
+	[ "$@" ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
+	# shellcheck disable=SC2046 # the pairs split into words
+	need_all $(sed -n 's/^# Needs: //p' "$0")
+}
+
 # Stops where a tool is not installed, naming the Debian package that has it.
 need() {
 	command -v "$1" >/dev/null 2>&1 || fail "$1 is not installed: install the Debian package $2"

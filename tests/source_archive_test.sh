@@ -9,6 +9,8 @@ case_name=$1
 source=$2
 # shellcheck source=support/report.sh
 . "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/project_files.sh
+. "$(dirname "$0")/../support/project_files.sh"
 skip_status=77
 command -v git >/dev/null 2>&1 || skip "git, which makes the work tree packed, is not installed: install the Debian package git"
 # git, this test's and the archive script's, does no maintenance of its
@@ -26,12 +28,7 @@ fail_log=$scratch/output
 # unpacked archive, with a file that git does not track.
 tree=$scratch/tree
 mkdir "$tree"
-if [ -e "$source/.git" ]; then
-	(cd "$source" && git ls-files) >"$scratch/files"
-else
-	grep -v -x -F .source-files "$source/.source-files" >"$scratch/files"
-fi
-(cd "$source" && tr '\n' '\0' <"$scratch/files" | xargs -0 cp --parents -t "$tree")
+copy_project_files "$source" "$tree" "$scratch/files"
 (cd "$tree" && git init --quiet && git add --all &&
 	git -c user.name=test -c user.email=test@invalid commit --quiet -m files) >"$scratch/output" 2>&1 ||
 	fail "the work tree was not made"

@@ -11,6 +11,8 @@ cmake=$3
 compiler=$4
 # shellcheck source=support/report.sh
 . "$(dirname "$0")/../support/report.sh"
+# shellcheck source=support/project_files.sh
+. "$(dirname "$0")/../support/project_files.sh"
 skip_status=77
 command -v git >/dev/null 2>&1 || skip "git, which lists the files the source archive packs, is not installed: install the Debian package git"
 command -v dpkg-source >/dev/null 2>&1 || skip "dpkg-source, which makes the Debian source package, is not installed: install the Debian package dpkg-dev"
@@ -20,12 +22,7 @@ fail_log=$scratch/output
 
 tree=$scratch/tree
 mkdir "$tree"
-if [ -e "$source/.git" ]; then
-	(cd "$source" && git ls-files) >"$scratch/files"
-else
-	grep -v -x -F .source-files "$source/.source-files" >"$scratch/files"
-fi
-(cd "$source" && tr '\n' '\0' <"$scratch/files" | xargs -0 cp --parents -t "$tree")
+copy_project_files "$source" "$tree" "$scratch/files"
 
 # The next version, its last number one more, released the next day.
 bumped=${version%.*}.$((${version##*.} + 1))

@@ -12,9 +12,7 @@ set -eu
 . "$(dirname "$0")/../../support/need.sh"
 # shellcheck source=support/page_blanks.sh
 . "$(dirname "$0")/../../support/page_blanks.sh"
-[ "$#" -eq 2 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
-# shellcheck disable=SC2046 # the pairs split into words
-need_all $(sed -n 's/^# Needs: //p' "$0")
+begin_check "$#" -eq 2
 release=$1
 version=$2
 scratch=$(mktemp -d)

@@ -4,7 +4,9 @@
 set -eu
 # shellcheck source=support/report.sh
 . "$(dirname "$0")/../../support/report.sh"
-[ "$#" -eq 1 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
+begin_check "$#" -eq 1
 release=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 scratch=$(mktemp -d)

@@ -6,7 +6,9 @@
 set -eu
 # shellcheck source=support/report.sh
 . "$(dirname "$0")/../../support/report.sh"
-[ "$#" -eq 0 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
+# shellcheck source=support/need.sh
+. "$(dirname "$0")/../../support/need.sh"
+begin_check "$#" -eq 0
 cd "$(dirname "$0")/../.."
 mkdir -p build/package-trees/package
 stray=build/package-trees/package/wordpage-stray-Source.tar.gz

@@ -9,9 +9,7 @@ set -eu
 . "$(dirname "$0")/../../support/report.sh"
 # shellcheck source=support/need.sh
 . "$(dirname "$0")/../../support/need.sh"
-[ "$#" -eq 1 ] || fail "$(sed -n 's/^# Usage: /usage: /p' "$0")"
-# shellcheck disable=SC2046 # the pairs split into words
-need_all $(sed -n 's/^# Needs: //p' "$0")
+begin_check "$#" -eq 1
 version=$1
 cd "$(dirname "$0")/../.."
 need_mount_namespace "hiding a tool"
