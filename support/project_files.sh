@@ -12,3 +12,14 @@ copy_project_files() {
 	fi
 	(cd "$1" && tr '\n' '\0' <"$3" | xargs -0 cp --parents -t "$2")
 }
+
+# Makes TREE a git work tree that tracks all it holds, in one commit, with
+# git's output in LOG.  git starts no maintenance of its own after that
+# commit, as a recent git does, detached: it would still be writing in the
+# tree when the caller removes it.
+# Usage: commit_work_tree TREE LOG
+commit_work_tree() {
+	(cd "$1" && git init --quiet && git add --all &&
+		git -c gc.auto=0 -c maintenance.auto=false -c user.name=test -c user.email=test@invalid \
+			commit --quiet -m files) >"$2" 2>&1
+}

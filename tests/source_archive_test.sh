@@ -13,13 +13,6 @@ source=$2
 . "$(dirname "$0")/../support/project_files.sh"
 skip_status=77
 command -v git >/dev/null 2>&1 || skip "git, which makes the work tree packed, is not installed: install the Debian package git"
-# git, this test's and the archive script's, does no maintenance of its
-# own: after a commit, a recent git starts it detached, and it would still
-# be writing in the work tree when the test removes it.
-GIT_CONFIG_COUNT=2
-GIT_CONFIG_KEY_0=gc.auto GIT_CONFIG_VALUE_0=0
-GIT_CONFIG_KEY_1=maintenance.auto GIT_CONFIG_VALUE_1=false
-export GIT_CONFIG_COUNT GIT_CONFIG_KEY_0 GIT_CONFIG_VALUE_0 GIT_CONFIG_KEY_1 GIT_CONFIG_VALUE_1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail_log=$scratch/output
@@ -29,9 +22,7 @@ fail_log=$scratch/output
 tree=$scratch/tree
 mkdir "$tree"
 copy_project_files "$source" "$tree" "$scratch/files"
-(cd "$tree" && git init --quiet && git add --all &&
-	git -c user.name=test -c user.email=test@invalid commit --quiet -m files) >"$scratch/output" 2>&1 ||
-	fail "the work tree was not made"
+commit_work_tree "$tree" "$scratch/output" || fail "the work tree was not made"
 echo "not the project's" >"$tree/secret.txt"
 pack() { "$tree/packaging/source_archive.sh" "$1" "$2" wordpage-0 1000 >"$scratch/output" 2>&1; }
 pack "$tree" "$scratch/from-git.tar.gz" || fail "the archive of the work tree was not made"

@@ -33,9 +33,7 @@ awk -v entry="wordpage $bumped (Thu, 24 Dec 2026 12:00:00 +0000)" '
 	!done && /^wordpage / { print entry; print ""; print "  * A release of nothing new."; print ""; done = 1 }
 	{ print }' "$tree/NEWS" >"$scratch/NEWS"
 cp "$scratch/NEWS" "$tree/NEWS"
-(cd "$tree" && git init --quiet && git add --all &&
-	git -c user.name=test -c user.email=test@invalid commit --quiet -m files) >"$scratch/output" 2>&1 ||
-	fail "the work tree was not made"
+commit_work_tree "$tree" "$scratch/output" || fail "the work tree was not made"
 
 "$cmake" -S "$tree" -B "$scratch/build" -DCMAKE_CXX_COMPILER="$compiler" -DBUILD_TESTING=OFF \
 	-DWORDPAGE_BENCH=OFF >"$scratch/output" 2>&1 || fail "the bumped tree does not configure"
