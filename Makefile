@@ -108,7 +108,7 @@ bench: release
 bench-build: release
 	cmake --build build/release --parallel --target bench_programs
 
-## install: installs the program, its manual and its licence under PREFIX (/usr/local)
+## install: installs the program, its manual, licence, README and history under PREFIX (/usr/local)
 install:
 	[ -z "$(INSTALL_BUILT)" ] || $(QUIET_BUILD) "$(INSTALL_BUILT)"
 	DESTDIR="$(DESTDIR)" cmake --install "$(INSTALL_TREE)" --strip --prefix "$(PREFIX)"
