@@ -13,6 +13,18 @@
 namespace
 {
 
+// Starts the shell's script with a terminal as its input and output, and
+// waits until the script says "<ready>": it has set the terminal's mode
+// and is about to start the program.  False if it never says so.
+bool start_until_ready(Child &child, Launch launch)
+{
+	launch.input = StreamKind::terminal;
+	launch.output = StreamKind::terminal;
+	start(child, shell, launch);
+	return read_until(
+	    child, [](const Child &c) { return c.out.find("<ready>") != std::string::npos; });
+}
+
 class CanonicalTerminal : public OnTerminal<::testing::TestWithParam<Input>>
 {
 };
@@ -109,13 +121,8 @@ TEST_P(KeyTypedAlone, EndsTheWaitWithNoSpinBefore)
 {
 	Launch launch = with_script(R"(stty $1 || exit; shift; printf '<ready>'; "$@" >/dev/null)",
 				    {GetParam().settings});
-	launch.input = StreamKind::terminal;
-	launch.output = StreamKind::terminal;
 	Child child;
-	start(child, shell, launch);
-	ASSERT_TRUE(read_until(child, [](const Child &c) {
-		return c.out.find("<ready>") != std::string::npos;
-	})) << child.out;
+	ASSERT_TRUE(start_until_ready(child, launch)) << child.out;
 	EXPECT_TRUE(still_running_after(child, settle)) << "the wait ended with no key";
 	ASSERT_TRUE(send(child, " k"));
 	ASSERT_TRUE(wait_for_exit(child)) << "the key typed alone did not end the wait";
@@ -155,13 +162,8 @@ TEST_P(ModeSwitchedDuringTheWait, FollowsTheModeAtEachRead)
 	const ModeSwitch &change = GetParam();
 	Launch launch = with_script(R"(stty -echo || exit; printf '<ready>'
 "$@" >/dev/null; status=$?; printf '<left>'; dd bs=100 count=1 2>/dev/null; printf '<status %s>' "$status")");
-	launch.input = StreamKind::terminal;
-	launch.output = StreamKind::terminal;
 	Child child;
-	start(child, shell, launch);
-	ASSERT_TRUE(read_until(child, [](const Child &c) {
-		return c.out.find("<ready>") != std::string::npos;
-	})) << child.out;
+	ASSERT_TRUE(start_until_ready(child, launch)) << child.out;
 	EXPECT_TRUE(still_running_after(child, settle));
 	set_canonical_mode(child, false);
 	ASSERT_TRUE(send(child, "  "));
@@ -245,13 +247,8 @@ TEST_F(Terminal, OutOfCanonicalModeThatHangsUpEndsTheWait)
 stty -icanon -echo min 0 time 0 || exit; printf '<ready>'
 "$@" >/dev/null; echo "$?" >"$status_file")",
 				    {status_path});
-	launch.input = StreamKind::terminal;
-	launch.output = StreamKind::terminal;
 	Child child;
-	start(child, shell, launch);
-	ASSERT_TRUE(read_until(child, [](const Child &c) {
-		return c.out.find("<ready>") != std::string::npos;
-	})) << child.out;
+	ASSERT_TRUE(start_until_ready(child, launch)) << child.out;
 	EXPECT_TRUE(still_running_after(child, settle));
 	child.terminal.reset();
 	ASSERT_TRUE(wait_for_exit(child)) << "the program still waits on a terminal that hung up";
