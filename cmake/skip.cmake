@@ -4,7 +4,7 @@ include_guard(GLOBAL)
 # SKIP_REGULAR_EXPRESSION reads, and the caller goes on without the check;
 # in continuous integration (CI=true), where every check must run, it stops
 # the configure or the script, saying why.  The shell scripts' skip
-# (support/report.sh) and the C++ tests' SKIP_FOR (tests/harness.hpp) keep the
+# (support/report.sh) and the C++ tests' SKIP_FOR (tests/skip.hpp) keep the
 # same rule.
 function(wordpage_skip why)
 	if("$ENV{CI}" STREQUAL "true")

@@ -30,12 +30,6 @@ std::string limit_descriptors(const Child &child, Descriptors descriptors)
 	return descriptors == Descriptors::none ? forbid_descriptors(child.pid) : std::string();
 }
 
-bool in_ci()
-{
-	const char *const ci = std::getenv("CI");
-	return ci != nullptr && std::string_view(ci) == "true";
-}
-
 std::size_t blanks(std::string_view text)
 {
 	return static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));

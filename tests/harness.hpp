@@ -8,6 +8,7 @@
 #include "known_pages.hpp"
 #include "named_cases.hpp"
 #include "program_command.hpp"
+#include "skip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,34 +59,6 @@ inline const std::vector<std::string> no_leak_check{"ASAN_OPTIONS=detect_leaks=0
 // Lowers the limit of the started child to what descriptors says; returns
 // why it cannot, or nothing.
 std::string limit_descriptors(const Child &child, Descriptors descriptors);
-
-// Whether the checks run in continuous integration, which has every tool,
-// so that a check that cannot run there fails rather than skips.
-bool in_ci();
-
-// Every skip of every test follows one rule, so that continuous integration
-// (CI=true) passes only where each case that applies to its builds has run;
-// no test calls GTEST_SKIP() itself.
-// - A case that cannot run on this machine, for want of a tool, a device,
-//   a permission or a call of its system, is skipped saying why, and fails
-//   under CI=true, which has them all: SKIP_FOR(reason).
-// - A case that does not apply to the program this build makes (run under
-//   an emulator, linked statically or dynamically, sanitized) is known by
-//   the build's own constants, the same on every machine, and runs in the
-//   builds it applies to: SKIP_UNLESS_BUILT_FOR(applies, reason) skips it,
-//   under CI=true too, where applies, which must be a constant, is false.
-// Either says "skipped: " and why, which make's list of skipped tests names.
-#define SKIP_FOR(reason)                                                                           \
-	do {                                                                                       \
-		if (in_ci())                                                                       \
-			FAIL() << "cannot run: " << (reason);                                      \
-		GTEST_SKIP() << "skipped: " << (reason);                                           \
-	} while (false)
-#define SKIP_UNLESS_BUILT_FOR(applies, reason)                                                     \
-	do {                                                                                       \
-		if constexpr (!(applies))                                                          \
-			GTEST_SKIP() << "skipped: not for this build: " << (reason);               \
-	} while (false)
 
 inline constexpr bool runs_natively = std::string_view(emulator_path).empty();
 
