@@ -182,7 +182,7 @@ lint:
 	$(NEED) clang-format=clang-format clang-tidy=clang-tidy cppcheck=cppcheck shellcheck=shellcheck
 	$(PRESET) dev
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/system_posix.cpp \
+	clang-tidy -p build/dev --quiet --warnings-as-errors='*' src/main.cpp src/console.cpp src/key.cpp src/system_posix.cpp \
 		support/*.cpp tests/*.cpp bench/*.cpp
 	cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
 		--enable=warning,style,performance,portability --inline-suppr --library=googletest \
@@ -190,7 +190,7 @@ lint:
 		-I src -I support src support tests bench
 	shellcheck $(SCRIPTS)
 	if grep -n 'GTEST_SKIP' tests/*.cpp bench/*.cpp; then \
-		echo "a test skips through SKIP_FOR or SKIP_UNLESS_BUILT_FOR (tests/harness.hpp), not GTEST_SKIP()"; \
+		echo "a test skips through SKIP_FOR or SKIP_UNLESS_BUILT_FOR (tests/skip.hpp), not GTEST_SKIP()"; \
 		exit 1; \
 	fi
 

@@ -92,6 +92,7 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 	const Peek peek = start_peeking(fd, kind);
 	bool peeked = true;
 	bool discarding = true;
+	KeyScan scan;
 	for (;;) {
 		const Result seen =
 		    when_ready(fd, kind, true, [&] { return peek_once(fd, peek, buffer, size); });
@@ -100,7 +101,7 @@ bool take_key_by_peeking(int fd, InputKind kind, char *buffer, std::size_t size)
 			break;
 		}
 		const char *const end = buffer + seen.count;
-		const char *const key = find_key(buffer, end);
+		const char *const key = find_key_in_read(scan, buffer, seen.count, size);
 		// White space alone is taken uncopied where the system can: what
 		// it leaves, the next look sees again.
 		if (key == end && discarding) {

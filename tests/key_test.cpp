@@ -1,6 +1,7 @@
 // Tests of finding the key in what the wait reads, with scripted reads.
 #include "key.hpp"
 #include "named_cases.hpp"
+#include "skip.hpp"
 #include "white_space_runs.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -50,12 +52,16 @@ TEST_P(CountReadPastKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, CountReadPastKey,
-    ::testing::Values(Reads{"KeyFirst", {{"x rest"}}, 1, 5}, Reads{"KeyLast", {{" \t x"}}, 1, 0},
-		      Reads{"WhiteSpaceOverSeveralReads", {{" \t\n"}, {"\r\v\f"}, {"\nk!"}}, 3, 1},
-		      Reads{"EndOfInput", {{" \n"}, {""}}, 2, 0},
-		      Reads{"FailedRead", {{" "}, {"", true}}, 2, 0},
-		      Reads{"NulIsAKey", {{std::string("\0z", 2)}}, 1, 1},
-		      Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
+    ::testing::Values(
+	Reads{"KeyFirst", {{"x rest"}}, 1, 5}, Reads{"KeyLast", {{" \t x"}}, 1, 0},
+	Reads{"WhiteSpaceOverSeveralReads", {{" \t\n"}, {"\r\v\f"}, {"\nk!"}}, 3, 1},
+	Reads{"EndOfInput", {{" \n"}, {""}}, 2, 0},
+	// A read that fills the buffer with white space turns the
+	// scan to the wide one where the processor has it.
+	Reads{"KeyAfterAReadThatFilledTheBuffer", {{std::string(16, '\n')}, {" \tkey"}}, 2, 2},
+	Reads{"FailedRead", {{" "}, {"", true}}, 2, 0},
+	Reads{"NulIsAKey", {{std::string("\0z", 2)}}, 1, 1},
+	Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
     by_name);
 
 struct Text {
@@ -114,7 +120,11 @@ struct Placed {
 	char byte;
 };
 
-class FindKeyAmongWhiteSpace : public ::testing::TestWithParam<Placed>
+// The scan in portable vectors, or in the wide vectors of a processor that
+// has them.
+enum class Scan { portable, wide };
+
+class FindKeyAmongWhiteSpace : public ::testing::TestWithParam<std::tuple<Placed, Scan>>
 {
 };
 
@@ -133,10 +143,19 @@ std::size_t key_byte_by_byte(std::string_view text)
 // begin at an edge of the buffer's words and off it; the longest reaches
 // past the blocks tested byte by byte into the first that may pass as a
 // repeat, and the byte is set at each position of the last tested, of that
-// one and of the partial block after it.
+// one and of the partial block after it.  The wide scan, which the wait
+// takes for long runs, is held to the same.
 TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
 {
-	const char byte = GetParam().byte;
+	const char byte = std::get<Placed>(GetParam()).byte;
+	KeyFinder find = find_key;
+	if (std::get<Scan>(GetParam()) == Scan::wide) {
+		SKIP_UNLESS_BUILT_FOR(wide_scan_built,
+				      "the scan in wide vectors is built for x86-64 alone");
+		find = widest_find_key();
+		if (find == find_key)
+			SKIP_FOR("this processor has no AVX2, which the wide scan needs");
+	}
 	constexpr std::size_t block = white_space_block;
 	struct Span {
 		std::size_t length;
@@ -160,8 +179,7 @@ TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
 					const std::string_view run =
 					    std::string_view(text).substr(offset);
 					const auto found = static_cast<std::size_t>(
-					    find_key(run.data(), run.data() + run.size()) -
-					    run.data());
+					    find(run.data(), run.data() + run.size()) - run.data());
 					ASSERT_EQ(found, key_byte_by_byte(run))
 					    << "the byte at " << at << " of " << span.length
 					    << " bytes from offset " << offset << " among "
@@ -172,15 +190,22 @@ TEST_P(FindKeyAmongWhiteSpace, IsFoundWhereALookAtEachByteFindsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, FindKeyAmongWhiteSpace,
-    ::testing::Values(Placed{"Blank", ' '}, Placed{"Tab", '\t'}, Placed{"LineFeed", '\n'},
-		      Placed{"VerticalTab", '\v'}, Placed{"FormFeed", '\f'},
-		      Placed{"CarriageReturn", '\r'}, Placed{"Nul", '\0'},
-		      Placed{"Backspace", '\x08'}, Placed{"ShiftOut", '\x0e'},
-		      Placed{"UnitSeparator", '\x1f'}, Placed{"ExclamationMark", '!'},
-		      Placed{"Delete", '\x7f'}, Placed{"TabWithItsHighBitSet", '\x89'},
-		      Placed{"CarriageReturnWithItsHighBitSet", '\x8d'}, Placed{"NextLine", '\x85'},
-		      Placed{"NoBreakSpace", '\xa0'}, Placed{"ByteFF", '\xff'}),
-    by_name);
+    ::testing::Combine(::testing::Values(Placed{"Blank", ' '}, Placed{"Tab", '\t'},
+					 Placed{"LineFeed", '\n'}, Placed{"VerticalTab", '\v'},
+					 Placed{"FormFeed", '\f'}, Placed{"CarriageReturn", '\r'},
+					 Placed{"Nul", '\0'}, Placed{"Backspace", '\x08'},
+					 Placed{"ShiftOut", '\x0e'},
+					 Placed{"UnitSeparator", '\x1f'},
+					 Placed{"ExclamationMark", '!'}, Placed{"Delete", '\x7f'},
+					 Placed{"TabWithItsHighBitSet", '\x89'},
+					 Placed{"CarriageReturnWithItsHighBitSet", '\x8d'},
+					 Placed{"NextLine", '\x85'}, Placed{"NoBreakSpace", '\xa0'},
+					 Placed{"ByteFF", '\xff'}),
+		       ::testing::Values(Scan::portable, Scan::wide)),
+    [](const auto &test) {
+	    return std::string(std::get<Placed>(test.param).name) +
+		   (std::get<Scan>(test.param) == Scan::wide ? "InWideVectors" : "");
+    });
 
 TEST(WhiteSpace, IsExactlyTheSixBytesOfTheClassicLocale)
 {

@@ -108,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
 	     .input = StreamKind::stream_socket,
 	     .chunks = {{four_mebibytes_of_blanks}, {"\n\t x rest of line\nnext line\n"}},
 	     .rest = " rest of line\nnext line\n"},
+	// Longer than a few looks, so that the wait's later looks, which take
+	// the wide scan where the processor has it, find the key.
+	Feed{.name = "StreamSocketAfterALongRunOfTheSixAtRandom",
+	     .input = StreamKind::stream_socket,
+	     .chunks = {{white_space(WhiteSpace::random_six, 200000) + "krest"}},
+	     .rest = "rest"},
 	// The key lies just past what one look takes, 64 KiB after the first
 	// byte: what takes the blanks seen must take no more.
 	Feed{.name = "StreamSocketWithTheKeyJustPastAFullLook",

@@ -2,6 +2,7 @@
 // of input, non-blocking input, records and direct access, of what it
 // leaves for the next reader, and of the wait under a small stack.
 #include "harness.hpp"
+#include "white_space_runs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
 		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
 	Leftover{"RegularFile", StreamKind::file, R"("$@" >/dev/null; cat)",
 		 "\n\t x rest of line\nnext line\n", " rest of line\nnext line\n"},
+	// Longer than a few reads, so that the wait's later reads, which take
+	// the wide scan where the processor has it, find the key.
+	Leftover{"RegularFileAfterALongRunOfTheSixAtRandom", StreamKind::file,
+		 R"("$@" >/dev/null; cat)",
+		 white_space(WhiteSpace::random_six, 200000) + "x rest of line\nnext line\n",
+		 " rest of line\nnext line\n"},
 	Leftover{"HereDocument", StreamKind::null,
 		 "{ \"$@\" >/dev/null; read -r line; printf '[%s]' \"$line\"; } <<EOF\n"
 		 "\n\t x rest of line\nnext line\nEOF\n",
