@@ -141,10 +141,11 @@ using KeyFinder = const char *(*)(const char *begin, const char *end);
 // processor, which takes microseconds in a virtual machine.
 KeyFinder widest_find_key();
 
-// The scan for a wait's reads: find_key until a read fills its buffer with
-// white space, as a long run begins; from then on the wide scan where the
-// processor has it, which is asked for only then, once, so that no short
-// wait pays for the asking.
+// The scan for a wait's reads: find_key until a read fills a buffer of a
+// block or more with white space, as a long run begins; from then on the
+// wide scan where the processor has it, which is asked for only then, once,
+// so that no short wait, nor one that reads a byte at a time, pays for the
+// asking.
 struct KeyScan {
 	KeyFinder find = find_key;
 	bool widened = false;
@@ -157,7 +158,7 @@ inline const char *find_key_in_read(KeyScan &scan, const char *begin, std::size_
 {
 	const char *const end = begin + count;
 	const char *const key = scan.find(begin, end);
-	if (key == end && count == size && !scan.widened) {
+	if (key == end && count == size && size >= white_space_block && !scan.widened) {
 		scan.find = widest_find_key();
 		scan.widened = true;
 	}

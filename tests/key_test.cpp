@@ -45,23 +45,28 @@ TEST_P(CountReadPastKey, StopsAtTheFirstByteThatIsNotWhiteSpace)
 		std::copy(next.bytes.begin(), next.bytes.end(), buffer);
 		return static_cast<long>(next.bytes.size());
 	};
-	std::string buffer(16, '\0');
+	// Two blocks, so that the scan may turn wide.
+	std::string buffer(2 * white_space_block, '\0');
 	EXPECT_EQ(count_read_past_key(read, buffer.data(), buffer.size()), script.past_key);
 	EXPECT_EQ(calls, script.calls) << "read too far, or not far enough";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, CountReadPastKey,
-    ::testing::Values(
-	Reads{"KeyFirst", {{"x rest"}}, 1, 5}, Reads{"KeyLast", {{" \t x"}}, 1, 0},
-	Reads{"WhiteSpaceOverSeveralReads", {{" \t\n"}, {"\r\v\f"}, {"\nk!"}}, 3, 1},
-	Reads{"EndOfInput", {{" \n"}, {""}}, 2, 0},
-	// A read that fills the buffer with white space turns the
-	// scan to the wide one where the processor has it.
-	Reads{"KeyAfterAReadThatFilledTheBuffer", {{std::string(16, '\n')}, {" \tkey"}}, 2, 2},
-	Reads{"FailedRead", {{" "}, {"", true}}, 2, 0},
-	Reads{"NulIsAKey", {{std::string("\0z", 2)}}, 1, 1},
-	Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
+    ::testing::Values(Reads{"KeyFirst", {{"x rest"}}, 1, 5}, Reads{"KeyLast", {{" \t x"}}, 1, 0},
+		      Reads{"WhiteSpaceOverSeveralReads", {{" \t\n"}, {"\r\v\f"}, {"\nk!"}}, 3, 1},
+		      Reads{"EndOfInput", {{" \n"}, {""}}, 2, 0},
+		      // A read that fills the buffer with white space turns the
+		      // scan to the wide one where the processor has it, which finds
+		      // the key past a whole block of the next read.
+		      Reads{"KeyAfterAReadThatFilledTheBuffer",
+			    {{std::string(2 * white_space_block, '\n')},
+			     {white_space(WhiteSpace::random_six, white_space_block + 44) + "key"}},
+			    2,
+			    2},
+		      Reads{"FailedRead", {{" "}, {"", true}}, 2, 0},
+		      Reads{"NulIsAKey", {{std::string("\0z", 2)}}, 1, 1},
+		      Reads{"ByteAbove127IsAKey", {{"\xff"}}, 1, 0}),
     by_name);
 
 struct Text {
