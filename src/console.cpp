@@ -12,11 +12,6 @@
 namespace
 {
 
-bool would_block(int error)
-{
-	return error == EAGAIN || error == EWOULDBLOCK;
-}
-
 // Makes call(), one read or look at fd as the system does it, until it
 // gives a result that is neither an interruption nor, from a non-blocking
 // fd, nothing yet: those mean waiting, not the end of input.  A stream

@@ -69,6 +69,13 @@ struct Result {
 	std::size_t count = 0;
 };
 
+// Whether a call failed with error only because a non-blocking descriptor
+// has nothing for it yet, or no room.
+inline bool would_block(int error)
+{
+	return error == EAGAIN || error == EWOULDBLOCK;
+}
+
 // What a call of the system's that returned count did, with errno telling
 // why where it returned -1: any failure but an interruption or nothing yet
 // is failure, as the caller names it.
@@ -80,7 +87,7 @@ inline Result result_of(std::ptrdiff_t count, Outcome failure)
 		return {Outcome::ended};
 	if (errno == EINTR)
 		return {Outcome::interrupted};
-	if (errno == EAGAIN || errno == EWOULDBLOCK)
+	if (would_block(errno))
 		return {Outcome::nothing_yet};
 	return {failure};
 }

@@ -103,7 +103,7 @@ int holds_bytes(int fd)
 		char byte = 0;
 		if (recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0)
 			return 1;
-		if (errno == EAGAIN || errno == EWOULDBLOCK)
+		if (would_block(errno))
 			return 0;
 		if (errno != EINTR)
 			return -1;
