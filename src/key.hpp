@@ -40,8 +40,8 @@ inline constexpr bool wide_scan_built = false;
 inline constexpr std::size_t white_space_block = 256;
 
 // Whether no byte of bytes is set.  The vectors are passed by reference
-// here and below, as the ABI passes a wide one by value otherwise where the
-// caller is built for AVX2 than where it is not.
+// here and below: by value, the ABI passes a wide one one way in code built
+// for AVX2 and another in code that is not.
 template <typename Vector>
 [[gnu::always_inline]] inline bool none_set(const Vector &bytes)
 {
